@@ -1,0 +1,20 @@
+// The objective: parameter ties and bounds, and the log10 likelihood of the analysed trait.
+#pragma once
+
+namespace lodscan {
+
+inline constexpr double MAP_INFEASIBLE = -999999984306749440.0;     // -1.0E18 as a 4-byte real
+inline constexpr double LOGLIK_INFEASIBLE = -99999998430674944.0;   // -1.0E17 as a 4-byte real
+
+// Applies the ties, tests the free parameters against their bounds and copies COEF.
+// Returns 1.0 when the vector is feasible, MAP_INFEASIBLE when it is not.
+double MapParameters();
+
+// Log10 likelihood of the trait ITRAIT at the parameter vector X, into `value`
+// (LOGLIK_INFEASIBLE for an infeasible vector).
+void LogLikelihood(double& value);
+
+// Normal density of residual r for variance v.
+double NormalDensity(double r, double v);
+
+}  // namespace lodscan
