@@ -1,4 +1,4 @@
-// The stops of the input checks and the run-time error reports.
+// The two stops of the program's own input checks: the error stop and the bare stop.
 #include "run/run_end.h"
 
 #include <cstdio>
@@ -17,14 +17,5 @@ void ERRSTOP(const char* message) {
   WriteFreeForm(Channel::Console, {Text(message)});
   BareStop();
 }
-
-void RuntimeError(int number, const char* where, const char* description) {
-  ConsoleFlush();
-  std::fprintf(stderr, "\nrun-time error %d: %s\n- %s\n", number, where, description);
-  std::fflush(stderr);
-  throw RunEnd{1};
-}
-
-void MathError(const char* description) { RuntimeError(ERR_MATH, "MATH", description); }
 
 }  // namespace lodscan
