@@ -19,6 +19,7 @@ enum RuntimeErrorNumber : int {
   ERR_INVALID_REPEAT = 29,
   ERR_WRITE = 30,
   ERR_MATH = 31,
+  ERR_OPEN = 32,
 };
 
 // Writes the stop line "Stop - Program terminated." (after CR LF when the console

@@ -1,0 +1,14 @@
+// The control file "lodscan.par": file names, trait to analyse and the genes to hold fixed.
+#pragma once
+
+namespace lodscan {
+
+// Opens "lodscan.par" and reads its first fifteen lines into DATAFILE, PARFILE, RESFILE,
+// ITRAIT and NFIX; stops the run when NFIX is not 0, 1 or 2. The file stays open.
+void ReadControlHead();
+
+// Reads the NFIX fixed-gene lines into FIXGRP and FIXPOS, checks each group number and
+// then ITRAIT, and closes the control file.
+void ReadFixedGenes();
+
+}  // namespace lodscan

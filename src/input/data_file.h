@@ -1,0 +1,15 @@
+// The data file: dimensions, its own three format texts, the marker map and the individuals.
+#pragma once
+
+namespace lodscan {
+
+// Opens DATAFILE and reads it into the run state: dimensions (with their limits), the
+// format texts LGFMT, POSFMT, INDFMT, the labels LG, the positions POS (warning about
+// markers out of order within a group), and Y and GENO of every individual.
+void ReadDataFile();
+
+// Compares the number of groups found in GRPEND with NGROUP; stops the run with the
+// group-count message when they differ.
+void CheckGroupCount();
+
+}  // namespace lodscan

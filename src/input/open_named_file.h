@@ -1,0 +1,33 @@
+// Opening the program's named files: blank names from the command line or the keyboard.
+#pragma once
+
+#include <cstdio>
+
+#include "input/text_unit.h"
+
+namespace lodscan {
+
+// Unit numbers shown by the file-name prompt.
+inline constexpr int UNIT_DATA = 1;
+inline constexpr int UNIT_PARAMETERS = 1;
+inline constexpr int UNIT_RESULT = 2;
+inline constexpr int UNIT_CONTROL = 5;
+
+// The command-line arguments that blank file names take, in order (argv[1..argc-1]).
+void SetFileNameArguments(int argc, char** argv);
+
+// Resolves a name text of len characters (blank-padded): trimmed of blanks; when blank,
+// the next unused command-line argument; when none is left, asked at the console with
+// "File name missing or blank - please enter file name" / "UNIT n? " until an answer is
+// not blank. Stores the name, NUL-terminated, in resolved (TEXT_LEN + 1 characters).
+void ResolveFileName(int unit, const char* name, int len, char* resolved);
+
+// Opens an input file for reading as a text unit; a file that does not exist is created
+// empty first (its first read then meets the end of the file).
+void OpenNamedFile(int unit, const char* name, int len, TextUnit& textUnit);
+
+// Opens the result file for writing, replacing what it held; returns the open file and
+// stores its name in resolved (TEXT_LEN + 1 characters).
+std::FILE* OpenResultFile(int unit, const char* name, int len, char* resolved);
+
+}  // namespace lodscan
