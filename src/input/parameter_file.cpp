@@ -41,15 +41,8 @@ void ReadParameterLine(int32_t h) {
   RS.STEPSAVE[h] = RS.STEP[h];
 }
 
-// A free parameter must start strictly inside its bounds; a held one may sit on a bound.
-bool OutOfBounds(int32_t h) {
-  const double x = RS.X[h];
-  const bool isFree = RS.FREE[h] != 0;
-  return x > RS.GR[h] || (x == RS.GR[h] && isFree) || x < RS.GL[h] || (x == RS.GL[h] && isFree);
-}
-
 void CheckBounds(int32_t h) {
-  if (OutOfBounds(h)) {
+  if (StartOutOfBounds(h)) {
     WriteFreeForm(Channel::Console, {Text(" PARAMETER "), Text(RS.PNAME[h], PNAME_LEN), Text(" OUT OF BOUNDARY")});
     BareStop();
   }
@@ -97,6 +90,12 @@ void ApplyDefaultSteps() {
 }
 
 }  // namespace
+
+bool StartOutOfBounds(int32_t h) {
+  const double x = RS.X[h];
+  const bool isFree = RS.FREE[h] != 0;
+  return x > RS.GR[h] || (x == RS.GR[h] && isFree) || x < RS.GL[h] || (x == RS.GL[h] && isFree);
+}
 
 void ReadParameterFile() {
   OpenNamedFile(UNIT_PARAMETERS, RS.PARFILE, TEXT_LEN, parameterUnit);

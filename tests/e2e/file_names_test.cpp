@@ -1,0 +1,56 @@
+// File names: blank names in the control file taken from the command line, then asked for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/fixtures.h"
+#include "e2e/sandbox.h"
+
+namespace lodscan::test {
+namespace {
+
+TEST(FileNames, BlankNamesTakeTheArgumentsInOrder) {
+  Sandbox box;
+  ControlSpec control;
+  control.data = "";
+  control.parameters = "   ";
+  control.result = "  out.res  ";  // blanks around a name do not count
+  box.Write("lodscan.par", ControlFile(control));
+  box.Write("first.dat", DataFile({}));
+  box.Write("second.prm", ParameterFile(DefaultParameterLines()));
+  const ProgramRun run = box.Run("5\n0\n", {"first.dat", "second.prm"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(box.Exists("out.res"));
+}
+
+TEST(FileNames, NameMissingEverywhereIsAskedAtTheConsole) {
+  Sandbox box;
+  WriteDefaultInputs(box);
+  ControlSpec control;
+  control.data = "";
+  control.result = "";
+  box.Write("lodscan.par", ControlFile(control));
+  // The data file name comes from the argument; the result file name, asked after the
+  // step answer, is blank once and then given.
+  const ProgramRun run = box.Run("5\n   \nasked.res\n0\n", {"cross.dat"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string prompt = "File name missing or blank - please enter file name\r\nUNIT 2? ";
+  const std::string expectedStart = "INPUT STEP FOR LINEAR SCAN:\r\n" + prompt + "\r\n" + prompt + "\r\n LH NOT LINKED=";
+  EXPECT_EQ(run.out.substr(0, expectedStart.size()), expectedStart);
+  EXPECT_TRUE(box.Exists("asked.res"));
+}
+
+TEST(FileNames, EndOfInputAtTheFileNamePromptIsAReadError) {
+  Sandbox box;
+  WriteDefaultInputs(box);
+  ControlSpec control;
+  control.parameters = "";
+  box.Write("lodscan.par", ControlFile(control));
+  const ProgramRun run = box.Run("");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "File name missing or blank - please enter file name\r\nUNIT 1? ");
+  EXPECT_NE(run.err.find("READ(console)"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace lodscan::test

@@ -1,0 +1,168 @@
+// The input checks of a run: every message and stop, in order, before any fit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/fixtures.h"
+#include "e2e/sandbox.h"
+
+namespace lodscan::test {
+namespace {
+
+const std::string STOP_LINE = "Stop - Program terminated.\r\n";
+
+std::string StopAfter(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += line + "\r\n";
+  return out + STOP_LINE;
+}
+
+struct Inputs {
+  ControlSpec control;
+  DataSpec data;
+  std::vector<std::string> parameters = DefaultParameterLines();
+  std::string parameterCount;
+};
+
+struct StopCase {
+  const char* name;
+  std::function<void(Inputs&)> change;
+  std::vector<std::string> messages;
+};
+
+void Replace(std::vector<std::string>& lines, size_t index, const std::string& line) { lines.at(index) = line; }
+
+const std::string GROUPS_MESSAGE =
+    " Groups to fix genes in are incorrect.            Should be from 1 to number of groups";
+
+const std::vector<StopCase> STOP_CASES = {
+    {"GenesToFixAboveTwo", [](Inputs& in) { in.control.nfix = " 3"; }, {"number of genes to fix 0,1 or 2"}},
+    {"GenesToFixNegative", [](Inputs& in) { in.control.nfix = "-1"; }, {"number of genes to fix 0,1 or 2"}},
+    {"FixedGroupZero",
+     [](Inputs& in) {
+       in.control.nfix = " 1";
+       in.control.fixedGenes = {"  0   5.000"};
+     },
+     {GROUPS_MESSAGE.substr(0, 79), " groups"}},
+    {"FixedGroupBeyondGroups",
+     [](Inputs& in) {
+       in.control.nfix = " 2";
+       in.control.fixedGenes = {"  1   5.000", "  3   5.000"};
+     },
+     {GROUPS_MESSAGE.substr(0, 79), " groups"}},
+    {"TraitZero", [](Inputs& in) { in.control.trait = " 0"; }, {"incorrect number for the trait to analyse"}},
+    {"TraitBeyondTraits", [](Inputs& in) { in.control.trait = " 3"; }, {"incorrect number for the trait to analyse"}},
+    // The trait is checked only after the parameter file has been read.
+    {"TraitCheckedAfterParameterFile",
+     [](Inputs& in) {
+       in.control.trait = " 0";
+       in.parameterCount = " 31";
+     },
+     {" MAXIMAL NUMBER OF PARAMETERS EXCEEDED", " CHANGE IMAX_PARAMETERS"}},
+    {"TooManyIndividuals", [](Inputs& in) { in.data.dims = " 501   2   5   2"; }, {}},
+    {"TooManyTraits", [](Inputs& in) { in.data.dims = "  20  11   5   2"; }, {}},
+    {"TooManyMarkers", [](Inputs& in) { in.data.dims = "  20   2 101   2"; }, {}},
+    {"FewerMarkersThanGroups", [](Inputs& in) { in.data.dims = "  20   2   2   3"; }, {}},
+    {"GroupCountDiffers",
+     [](Inputs& in) {
+       in.data.dims = "  20   2   5   3";
+       in.data.labels = "  1  1  2  2  2";
+     },
+     {" K-1...          3           3"}},
+    {"TooManyParameters", [](Inputs& in) { in.parameterCount = " 31"; },
+     {" MAXIMAL NUMBER OF PARAMETERS EXCEEDED", " CHANGE IMAX_PARAMETERS"}},
+    {"FreeStartOnBound",
+     [](Inputs& in) { Replace(in.parameters, 0, ParameterLine("MEAN", 1, 1, -10.0, 0.1, -10.0, 10.0)); },
+     {" PARAMETER MEAN         OUT OF BOUNDARY"}},
+    {"StartAboveUpperBound",
+     [](Inputs& in) { Replace(in.parameters, 1, ParameterLine("GENE1", 2, 0, 6.0, 0.1, -5.0, 5.0)); },
+     {" PARAMETER GENE1        OUT OF BOUNDARY"}},
+    {"BoundsInWrongOrder",
+     [](Inputs& in) { Replace(in.parameters, 1, ParameterLine("GENE1", 2, 0, 0.0, 0.1, 0.0, 0.0)); },
+     {" GR<=GL, PARAMETER GENE1       "}},
+    // Faults that would index outside the tables are refused with the file named.
+    {"TieToNoParameter",
+     [](Inputs& in) { Replace(in.parameters, 2, ParameterLine("GENE2", 0, 0, 0.0, 0.1, -5.0, 5.0)); },
+     {" PARAMETER GENE2       : TIE 0 NAMES NO PARAMETER OF FILE model.prm"}},
+    {"TieBeyondParameters",
+     [](Inputs& in) { Replace(in.parameters, 2, ParameterLine("GENE2", -10, 0, 0.0, 0.1, -5.0, 5.0)); },
+     {" PARAMETER GENE2       : TIE -10 NAMES NO PARAMETER OF FILE model.prm"}},
+    {"GenotypeCodeTwo",
+     [](Inputs& in) { in.data.individuals.at(6) = "   11.00   20.00 1 3 2 0 3"; },
+     {" GENOTYPE CODE 2 OF INDIVIDUAL 7 AT MARKER 3 IN DATA FILE cross.dat: CODES ARE 0, 1 AND 3"}},
+    {"NegativeIndividuals", [](Inputs& in) { in.data.dims = "  -1   2   5   2"; },
+     {" NEGATIVE NUMBER OF INDIVIDUALS (-1) IN DATA FILE cross.dat"}},
+    {"NegativeParameterCount", [](Inputs& in) { in.parameterCount = " -1"; },
+     {" NUMBER OF PARAMETERS -1 IN FILE model.prm: THE MODEL NEEDS 9 TO 30"}},
+    {"TooFewParameters",
+     [](Inputs& in) { in.parameters.resize(4); },
+     {" NUMBER OF PARAMETERS 4 IN FILE model.prm: THE MODEL NEEDS 9 TO 30"}},
+    {"VarianceHeldAtZero",
+     [](Inputs& in) { Replace(in.parameters, 8, ParameterLine("VARIANCE", 9, 0, 0.0, 0.1, 0.0, 10.0)); },
+     {" PARAMETER VARIANCE    : THE VARIANCE MUST START ABOVE 0 (FILE model.prm)"}},
+};
+
+class InputStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(InputStop, WritesItsMessagesThenTheStopLine) {
+  const StopCase& c = GetParam();
+  Inputs in;
+  c.change(in);
+  Sandbox box;
+  box.Write("lodscan.par", ControlFile(in.control));
+  box.Write("cross.dat", DataFile(in.data));
+  box.Write("model.prm", ParameterFile(in.parameters, in.parameterCount));
+  const ProgramRun run = box.Run("1\n0\n");
+  EXPECT_EQ(run.out, StopAfter(c.messages));
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(box.Exists("cross.res")) << "the result file is opened only after every input check";
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, InputStop, testing::ValuesIn(STOP_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputStop, DataFileNotCreatedWhenGenesToFixAreWrong) {
+  Sandbox box;
+  ControlSpec control;
+  control.data = "missing.dat";
+  control.nfix = " 7";
+  box.Write("lodscan.par", ControlFile(control));
+  const ProgramRun run = box.Run("");
+  EXPECT_EQ(run.out, StopAfter({"number of genes to fix 0,1 or 2"}));
+  EXPECT_FALSE(box.Exists("missing.dat"));
+}
+
+TEST(InputStop, MissingFilesAreCreatedEmptyAndEndTheRunWithAReadError) {
+  {
+    Sandbox box;
+    const ProgramRun run = box.Run("");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("run-time error 24: READ(lodscan.par)"), std::string::npos) << run.err;
+    EXPECT_TRUE(box.Exists("lodscan.par"));
+  }
+  {
+    Sandbox box;
+    WriteDefaultInputs(box);
+    std::filesystem::remove(box.dir() + "/model.prm");
+    const ProgramRun run = box.Run("");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("\nrun-time error 24: READ(model.prm)\n- ", 0), 0u) << run.err;
+    EXPECT_EQ(box.Read("model.prm"), "");
+  }
+}
+
+TEST(InputStop, ShortControlFileIsAnEndOfFileError) {
+  Sandbox box;
+  box.Write("lodscan.par", "only\nfour\nheading\nlines\n");
+  const ProgramRun run = box.Run("");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("READ(lodscan.par)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lodscan::test

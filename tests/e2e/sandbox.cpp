@@ -1,0 +1,84 @@
+// A temporary folder in which the built program is run with fixture files and console answers.
+#include "e2e/sandbox.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace lodscan::test {
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      q += "'\\''";
+    } else {
+      q += c;
+    }
+  }
+  return q + "'";
+}
+
+}  // namespace
+
+Sandbox::Sandbox() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lodscan-e2e-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void Sandbox::Write(const std::string& name, const std::string& content) const {
+  std::ofstream file(dir_ + "/" + name, std::ios::binary);
+  file << content;
+}
+
+std::string Sandbox::Read(const std::string& name) const {
+  std::ifstream file(dir_ + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool Sandbox::Exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
+
+ProgramRun Sandbox::Run(const std::string& input, const std::vector<std::string>& args) const {
+  Write(".stdin", input);
+  std::string command = "cd " + Quote(dir_) + " && " + Quote(LODSCAN_EXE);
+  for (const auto& a : args) command += " " + Quote(a);
+  command += " < .stdin > .stdout 2> .stderr";
+  const int raw = std::system(command.c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = Read(".stdout");
+  run.err = Read(".stderr");
+  for (const char* f : {".stdin", ".stdout", ".stderr"}) std::filesystem::remove(dir_ + "/" + f);
+  return run;
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      if (start < text.size()) lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
+}  // namespace lodscan::test

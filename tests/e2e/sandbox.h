@@ -1,0 +1,37 @@
+// A temporary folder in which the built program is run with fixture files and console answers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lodscan::test {
+
+struct ProgramRun {
+  std::string out;  // standard output, bytes as written
+  std::string err;  // standard error
+  int status = -1;  // exit status
+};
+
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  void Write(const std::string& name, const std::string& content) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+  // Runs the program in the folder with the arguments and the text as standard input.
+  ProgramRun Run(const std::string& input, const std::vector<std::string>& args = {}) const;
+
+ private:
+  std::string dir_;
+};
+
+// Splits text at CR LF (the console's and the result file's line ends).
+std::vector<std::string> CrLfLines(const std::string& text);
+
+}  // namespace lodscan::test
