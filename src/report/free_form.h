@@ -19,7 +19,11 @@ void WriteFreeForm(Channel channel, std::initializer_list<Item> items);
 
 // Free-form number texts: 4-byte integer and 8-byte real (written without padding).
 // Return the number of characters written into buf (buf holds at least 32).
+// A 4-byte real takes the 8-byte real's layout and field with 7 significant digits,
+// the places beyond them written as 0. Infinities and NaN are written as
+// "Infinity", "-Infinity" and "NaN".
 int FreeFormIntText(int32_t v, char* buf);
 int FreeFormRealText(double v, char* buf);
+int FreeFormReal4Text(float v, char* buf);
 
 }  // namespace lodscan
