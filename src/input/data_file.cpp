@@ -65,7 +65,7 @@ void CheckGenotypeCodes(int32_t i) {
     if (code != 0 && code != 1 && code != 3) {
       char message[TEXT_LEN + 128];
       std::snprintf(message, sizeof message,
-                    " GENOTYPE CODE %d OF INDIVIDUAL %d AT MARKER %d IN DATA FILE %s: CODES ARE 0, 1 AND 3",
+                    " GENOTYPE CODE %d OF INDIVIDUAL %d AT MARKER %d IN %s IS NOT 0, 1 OR 3",
                     code, static_cast<int>(i), static_cast<int>(m), dataUnit.name);
       ERRSTOP(message);
     }

@@ -70,6 +70,7 @@ const std::vector<StopCase> STOP_CASES = {
      [](Inputs& in) {
        in.data.dims = "  20   2   5   3";
        in.data.labels = "  1  1  2  2  2";
+       in.data.positions = "    0.00   12.50    0.00   10.00   20.00";
      },
      {" K-1...          3           3"}},
     {"TooManyParameters", [](Inputs& in) { in.parameterCount = " 31"; },
@@ -92,7 +93,7 @@ const std::vector<StopCase> STOP_CASES = {
      {" PARAMETER GENE2       : TIE -10 NAMES NO PARAMETER OF FILE model.prm"}},
     {"GenotypeCodeTwo",
      [](Inputs& in) { in.data.individuals.at(6) = "   11.00   20.00 1 3 2 0 3"; },
-     {" GENOTYPE CODE 2 OF INDIVIDUAL 7 AT MARKER 3 IN DATA FILE cross.dat: CODES ARE 0, 1 AND 3"}},
+     {" GENOTYPE CODE 2 OF INDIVIDUAL 7 AT MARKER 3 IN cross.dat IS NOT 0, 1 OR 3"}},
     {"NegativeIndividuals", [](Inputs& in) { in.data.dims = "  -1   2   5   2"; },
      {" NEGATIVE NUMBER OF INDIVIDUALS (-1) IN DATA FILE cross.dat"}},
     {"NegativeParameterCount", [](Inputs& in) { in.parameterCount = " -1"; },
