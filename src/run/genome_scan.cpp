@@ -60,9 +60,12 @@ void ScanGroup(int32_t g, ScanForm form) {
 
 void PlaceGeneSlots(int32_t g) {
   for (int32_t s = 1; s <= NSLOT; ++s) {
-    const bool fixed = s <= RS.NFIX;
-    RS.QGRP[s] = fixed ? RS.FIXGRP[s] : g;
-    RS.QPOS[s] = fixed ? RS.FIXPOS[s] : RS.SCANPOS;
+    RS.QGRP[s] = g;
+    RS.QPOS[s] = RS.SCANPOS;
+  }
+  for (int32_t j = 1; j <= RS.NFIX && j <= MAX_FIX; ++j) {
+    RS.QGRP[j] = RS.FIXGRP[j];
+    RS.QPOS[j] = RS.FIXPOS[j];
   }
 }
 
