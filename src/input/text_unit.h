@@ -16,8 +16,18 @@ struct TextUnit {
   bool ended = false;            // the end of the file has been met
 };
 
-// Starts reading `file` (already open) at its first line; `name` is for the reports.
+// Starts reading `file` (already open) at its first line; `name` is for the reports
+// (NUL-terminated; leading and trailing blanks are dropped, at most TEXT_LEN kept).
 void UnitAttach(TextUnit& unit, std::FILE* file, const char* name);
+// Closes the file (if any) and forgets it.
 void UnitClose(TextUnit& unit);
+
+// Takes the unit's next line into unit.line and counts it in unit.lineNo; false (and
+// `ended` set) when the file has no further line.
+bool UnitNextLine(TextUnit& unit);
+
+// Reads one line of `file` into `line`: the data up to the first CR or LF, the rest up
+// to the LF skipped. A last line without LF counts; false when no character is left.
+bool ReadLineData(std::FILE* file, std::string& line);
 
 }  // namespace lodscan
