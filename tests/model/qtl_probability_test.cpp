@@ -1,0 +1,178 @@
+// Genotype-1 probabilities from flanking markers, against values worked out by hand.
+#include "model/qtl_probability.h"
+
+#include <gtest/gtest.h>
+
+#include "map_setup.h"
+#include "run/run_state.h"
+
+namespace lodscan {
+namespace {
+
+using test::RunCapturingEnd;
+using test::SetCodes;
+using test::SetMap;
+
+// Haldane fractions with 0.01 as a 4-byte real: r(5 cM) = 0.0475812899707856 and so on.
+constexpr double ONE_MINUS_R5 = 0.95241871002921440424;
+constexpr double R5 = 0.047581289970785595759;
+constexpr double ONE_MINUS_R15 = 0.87040911282464557875;
+constexpr double TOL = 1e-15;
+
+class QtlProbability : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRunState();
+    SetMap({1, 1, 1, 1}, {0.0, 10.0, 20.0, 30.0});
+    SetCodes(1, {1, 1, 1, 1});
+    SetCodes(2, {1, 0, 3, 3});
+    SetCodes(3, {0, 0, 1, 0});
+    SetCodes(4, {0, 0, 0, 0});
+    SetCodes(5, {3, 3, 3, 3});
+    SetCodes(6, {3, 1, 1, 1});
+    SetCodes(7, {1, 2, 1, 1});
+  }
+};
+
+struct Case {
+  const char* what;
+  int ind;
+  double pos;
+  double expected;
+};
+
+TEST_F(QtlProbability, FlankingMarkerRows) {
+  const Case cases[] = {
+      {"at an informative marker, code 1", 1, 10.0, 1.0},
+      {"at an informative marker, code 3", 5, 10.0, 0.0},
+      {"at a marker of code 1, left neighbour of code 3", 6, 10.0, 1.0},
+      {"first marker of the group", 1, 0.0, 1.0},
+      {"first marker of the group, code 3", 5, 0.0, 0.0},
+      {"code 1 on both sides, 5 cM each", 1, 5.0, 0.99751037458744628149},
+      {"code 3 on both sides, 5 cM each", 5, 5.0, 0.0024896254125537185105},
+      {"missing right neighbour: code 3 at 20 cM is used", 2, 5.0, 0.74875518729372314074},
+      {"no marker on the left: code 1 on the right at 15 cM", 3, 5.0, ONE_MINUS_R15},
+      {"no marker on the right: code 1 on the left at 5 cM", 3, 25.0, ONE_MINUS_R5},
+      {"no informative marker in the group", 4, 5.0, 0.5},
+      {"a code other than 1 and 3 tells nothing", 7, 5.0, ONE_MINUS_R5},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(QtlGenotypeProbability(c.ind, 1, c.pos), c.expected, TOL) << c.what;
+  }
+}
+
+TEST_F(QtlProbability, OneSidedCodeThreeGivesTheFraction) {
+  SetCodes(8, {0, 3, 0, 0});
+  EXPECT_NEAR(QtlGenotypeProbability(8, 1, 15.0), R5, TOL);   // left only, 5 cM
+  EXPECT_NEAR(QtlGenotypeProbability(8, 1, 5.0), R5, TOL);    // right only, 5 cM
+}
+
+TEST_F(QtlProbability, FarMarkersApproachOneHalf) {
+  SetMap({1, 1}, {0.0, 1000.0});
+  SetCodes(1, {1, 1});
+  EXPECT_NEAR(QtlGenotypeProbability(1, 1, 500.0), 0.50004539993981658477, TOL);
+}
+
+TEST_F(QtlProbability, ColocatedMarkersWithOppositeCallsCancel) {
+  // Two markers at 5.5 cM at the start of the group, as in real data.
+  SetMap({1, 1, 1}, {5.5, 5.5, 20.0});
+  SetCodes(1, {1, 3, 1});
+  SetCodes(2, {3, 1, 1});
+  SetCodes(3, {1, 1, 3});
+  SetCodes(4, {3, 3, 1});
+  EXPECT_EQ(QtlGenotypeProbability(1, 1, 5.5), 0.5);
+  EXPECT_EQ(QtlGenotypeProbability(2, 1, 5.5), 0.5);
+  EXPECT_EQ(QtlGenotypeProbability(3, 1, 5.5), 1.0);
+  EXPECT_EQ(QtlGenotypeProbability(4, 1, 5.5), 0.0);
+}
+
+TEST_F(QtlProbability, PositionSharedByTwoIntervalsLiesInTheLowerOne) {
+  // Markers 2 and 3 share 5.5 cM: at 5.5 the interval is markers 1-2, so marker 2 decides.
+  SetMap({1, 1, 1, 1}, {0.0, 5.5, 5.5, 20.0});
+  SetCodes(1, {3, 1, 3, 3});
+  EXPECT_EQ(QtlGenotypeProbability(1, 1, 5.5), 1.0);
+}
+
+TEST_F(QtlProbability, MapOutOfOrderUsesTheDistanceBetweenPositions) {
+  // Marker 2 is missing, so the right flank is marker 3 at 10 cM, 10 cM from 20 cM.
+  SetMap({1, 1, 1, 1}, {0.0, 30.0, 10.0, 40.0});
+  SetCodes(1, {1, 0, 1, 1});
+  EXPECT_NEAR(QtlGenotypeProbability(1, 1, 20.0), 0.9807075202010606715, TOL);
+}
+
+TEST_F(QtlProbability, SingleMarkerGroupIsLocatedAtItsMarker) {
+  // Group 2 is marker 3 alone; the next group starts below its position.
+  SetMap({1, 1, 2, 3, 3}, {0.0, 10.0, 20.0, 0.0, 30.0});
+  SetCodes(1, {0, 0, 1, 0, 0});
+  SetCodes(2, {0, 0, 3, 0, 0});
+  SetCodes(3, {1, 1, 0, 3, 3});
+  EXPECT_EQ(QtlGenotypeProbability(1, 2, 20.0), 1.0);
+  EXPECT_EQ(QtlGenotypeProbability(2, 2, 20.0), 0.0);
+  EXPECT_EQ(QtlGenotypeProbability(3, 2, 20.0), 0.5);
+}
+
+TEST_F(QtlProbability, PositionOutsideItsGroupEndsTheRun) {
+  SetMap({1, 1, 2, 2}, {0.0, 10.0, 50.0, 60.0});
+  SetCodes(1, {1, 1, 1, 1});
+  const struct {
+    const char* what;
+    int group;
+    double pos;
+  } cases[] = {
+      {"beyond the last marker, next group's first marker further on", 1, 15.0},
+      {"before the first marker", 2, 49.0},
+      {"beyond the last group's last marker", 2, 60.5},
+      {"a group number with no markers", 3, 0.0},
+  };
+  for (const auto& c : cases) {
+    const test::EndOfRun end = RunCapturingEnd([&] { QtlGenotypeProbability(1, c.group, c.pos); });
+    EXPECT_TRUE(end.ended) << c.what;
+    EXPECT_EQ(end.status, 0) << c.what;
+    EXPECT_EQ(end.console, "NON REULEZZZ\r\nStop - Program terminated.\r\n") << c.what;
+  }
+}
+
+TEST_F(QtlProbability, FullMarkerTableIsNeverReadBeyondItsEnd) {
+  // 100 markers: group 1 holds markers 1-99, group 2 is marker 100 alone at 5 cM.
+  ResetRunState();
+  RS.NMARK = MAX_MARK;
+  for (int m = 1; m <= MAX_MARK; ++m) {
+    RS.LG[m] = static_cast<int16_t>(m < MAX_MARK ? 1 : 2);
+    RS.POS[m] = m < MAX_MARK ? m - 1.0 : 5.0;
+    RS.GENO[1][m] = 1;
+  }
+  RS.NIND = 1;
+  BuildGroupEnds();
+  RS.NGROUP = RS.groupsFound;
+  ASSERT_EQ(RS.NGROUP, 2);
+  EXPECT_EQ(QtlGenotypeProbability(1, 2, 5.0), 1.0);
+  EXPECT_EQ(QtlGenotypeProbability(1, 1, 98.0), 1.0);
+  for (double beyond : {5.5, 4.5}) {
+    EXPECT_TRUE(RunCapturingEnd([&] { QtlGenotypeProbability(1, 2, beyond); }).ended) << beyond;
+  }
+  EXPECT_TRUE(RunCapturingEnd([] { QtlGenotypeProbability(1, 1, 98.5); }).ended);
+}
+
+TEST_F(QtlProbability, FillComputesEverySlotOfEveryIndividual) {
+  SetMap({1, 1, 2, 2}, {0.0, 10.0, 0.0, 10.0});
+  RS.NIND = 2;
+  SetCodes(1, {3, 1, 1, 3});
+  SetCodes(2, {1, 1, 3, 1});
+  RS.PQ[1][3] = -7.0;  // beyond NIND: left alone
+  RS.QGRP[1] = 1, RS.QPOS[1] = 2.5;
+  RS.QGRP[2] = 2, RS.QPOS[2] = 7.5;
+  RS.QGRP[3] = 2, RS.QPOS[3] = 0.0;
+  FillQtlProbabilities();
+  // Flanks 2.5 cM and 7.5 cM away, by slot: codes (3, 1), (1, 3), the marker itself.
+  EXPECT_NEAR(RS.PQ[1][1], 0.25031217479583695666, TOL);
+  EXPECT_NEAR(RS.PQ[2][1], 0.25031217479583695666, TOL);
+  EXPECT_EQ(RS.PQ[3][1], 1.0);
+  // Codes (1, 1), (3, 1), the marker itself.
+  EXPECT_NEAR(RS.PQ[1][2], 0.99813239209865897633, TOL);
+  EXPECT_NEAR(RS.PQ[2][2], 0.74968782520416304334, TOL);
+  EXPECT_EQ(RS.PQ[3][2], 0.0);
+  EXPECT_EQ(RS.PQ[1][3], -7.0);
+}
+
+}  // namespace
+}  // namespace lodscan
