@@ -62,17 +62,52 @@ double ExpectedValue(const ClassWeightRow& row) {
 
 // Adds one individual's log10 density to the running sum; false when the sum leaves the
 // range of an 8-byte real.
-bool AddTerm(double& sum, const Log10Density& density, double y, double e) {
-  const double r = static_cast<double>(static_cast<long double>(y) - e);
+bool AddTerm(double& sum, const Log10Density& density, double r) {
   const long double next = static_cast<long double>(sum) + Log10DensityTerm(density, r);
   if (next < -static_cast<long double>(DBL_MAX)) return false;
   sum = static_cast<double>(next);
   return true;
 }
 
+double Residual(double y, double e) { return static_cast<double>(static_cast<long double>(y) - e); }
+
 int32_t IndividualCount() {
   if (RS.NIND <= 0) return 0;
   return RS.NIND < MAX_IND ? RS.NIND : MAX_IND;
+}
+
+// Residuals of the linked model, one per individual. The individuals do not depend on each
+// other here, so this pass runs apart from the summation, whose order is fixed.
+double residuals[MAX_IND + 1];
+
+// Two individuals' expected values side by side: two independent rounding chains that the
+// processor can overlap. Classes of weight 0 add an exact 0 and change nothing.
+void ExpectedValuePair(const ClassWeightRow& a, const ClassWeightRow& b, double& ea, double& eb) {
+  double sa = 0.0;
+  double sb = 0.0;
+  for (int k = 1; k <= NCLASS; ++k) {
+    const long double cm = MT.CLASSMEAN[k];
+    sa = static_cast<double>(static_cast<long double>(sa) + cm * a.w[k]);
+    sb = static_cast<double>(static_cast<long double>(sb) + cm * b.w[k]);
+  }
+  ea = sa;
+  eb = sb;
+}
+
+void LinkedResiduals(int32_t n, int32_t t) {
+  int32_t ind = 1;
+  for (; ind + 1 <= n; ind += 2) {
+    double ea = 0.0;
+    double eb = 0.0;
+    ExpectedValuePair(ClassWeightsOf(ind), ClassWeightsOf(ind + 1), ea, eb);
+    residuals[ind] = Residual(RS.Y[ind][t], ea);
+    residuals[ind + 1] = Residual(RS.Y[ind + 1][t], eb);
+  }
+  if (ind <= n) residuals[ind] = Residual(RS.Y[ind][t], ExpectedValue(ClassWeightsOf(ind)));
+  if (n >= 1) {
+    const ClassWeightRow& last = ClassWeightsOf(n);
+    for (int k = 1; k <= NCLASS; ++k) MT.CLASSW[k] = last.w[k];
+  }
 }
 
 // Sum of the log10 densities in individual order; false when it is out of range.
@@ -83,17 +118,13 @@ bool SumOfTerms(const Log10Density& density, double& sum) {
     for (int k = 1; k <= NCLASS; ++k) MT.CLASSW[k] = NOT_LINKED_WEIGHT;
     const double e = ExpectedValue(MT.CLASSW);  // the same for every individual
     for (int32_t ind = 1; ind <= n; ++ind) {
-      if (!AddTerm(sum, density, RS.Y[ind][t], e)) return false;
+      if (!AddTerm(sum, density, Residual(RS.Y[ind][t], e))) return false;
     }
     return true;
   }
-  const ClassWeightRow* row = nullptr;
+  LinkedResiduals(n, t);
   for (int32_t ind = 1; ind <= n; ++ind) {
-    row = &ClassWeightsOf(ind);
-    if (!AddTerm(sum, density, RS.Y[ind][t], ExpectedValue(*row))) return false;
-  }
-  if (row != nullptr) {
-    for (int k = 1; k <= NCLASS; ++k) MT.CLASSW[k] = row->w[k];
+    if (!AddTerm(sum, density, residuals[ind])) return false;
   }
   return true;
 }
