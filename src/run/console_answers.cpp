@@ -8,25 +8,19 @@
 #include "report/console.h"
 #include "report/free_form.h"
 #include "report/report_lines.h"
+#include "run/genome_scan.h"
 #include "run/run_state.h"
 
 namespace lodscan {
 
 namespace {
 
-bool Scanned(int32_t g) {
-  for (int32_t j = 1; j <= RS.NFIX; ++j) {
-    if (RS.FIXGRP[j] == g) return false;
-  }
-  return true;
-}
-
 // The largest magnitude a scan position can take: positions run from a group's first
 // marker to its last.
 double LargestScanMagnitude() {
   double largest = 0.0;
   for (int32_t g = 1; g <= RS.NGROUP; ++g) {
-    if (!Scanned(g)) continue;
+    if (HoldsFixedGene(g)) continue;
     largest = std::fmax(largest, std::fabs(RS.POS[RS.GRPEND[g - 1] + 1]));
     largest = std::fmax(largest, std::fabs(RS.POS[RS.GRPEND[g]]));
   }

@@ -11,13 +11,6 @@ namespace lodscan {
 
 namespace {
 
-bool HoldsFixedGene(int32_t g) {
-  for (int32_t j = 1; j <= RS.NFIX; ++j) {
-    if (RS.FIXGRP[j] == g) return true;
-  }
-  return false;
-}
-
 // Every position starts from the parameter file's start point; FREE and LINK keep what
 // the likelihood's ties made of them.
 void RestoreStartPoint() {
@@ -57,6 +50,13 @@ void ScanGroup(int32_t g, ScanForm form) {
 }
 
 }  // namespace
+
+bool HoldsFixedGene(int32_t g) {
+  for (int32_t j = 1; j <= RS.NFIX && j <= MAX_FIX; ++j) {
+    if (RS.FIXGRP[j] == g) return true;
+  }
+  return false;
+}
 
 void PlaceGeneSlots(int32_t g) {
   for (int32_t s = 1; s <= NSLOT; ++s) {

@@ -20,6 +20,9 @@ bool AdvanceScanPosition(double finish);
 // positions start at the group's first marker, so there always is one).
 int32_t MarkerAtOrBefore(int32_t g);
 
+// Whether group g holds a fixed gene (such a group is not scanned).
+bool HoldsFixedGene(int32_t g);
+
 // Places the three gene slots for a scan position on group g (fixed genes first, the
 // scanning gene always in slot 3).
 void PlaceGeneSlots(int32_t g);

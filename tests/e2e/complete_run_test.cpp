@@ -105,12 +105,11 @@ TEST(CompleteRun, SameInputGivesIdenticalBytes) {
 }
 
 TEST(CompleteRun, OneFixedGeneSkipsItsGroupAndAsksNoPermutations) {
-  Sandbox box;
-  WriteDefaultInputs(box);
   ControlSpec control;
   control.nfix = " 1";
   control.fixedGenes = {"  2   5.000"};
-  box.Write("lodscan.par", ControlFile(control));
+  Sandbox box;
+  WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("2.5\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> console = CrLfLines(run.out);
@@ -123,12 +122,11 @@ TEST(CompleteRun, OneFixedGeneSkipsItsGroupAndAsksNoPermutations) {
 }
 
 TEST(CompleteRun, FixedGeneBeforeItsGroupStopsAtTheFirstPosition) {
-  Sandbox box;
-  WriteDefaultInputs(box);
   ControlSpec control;
   control.nfix = " 1";
   control.fixedGenes = {"  2  -5.000"};
-  box.Write("lodscan.par", ControlFile(control));
+  Sandbox box;
+  WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("2.5\n");
   EXPECT_EQ(run.status, 0);
   const std::vector<std::string> console = CrLfLines(run.out);
@@ -179,11 +177,10 @@ TEST(CompleteRun, NegativeTraitValueIsAFloatingPointErrorBeforeThePrompt) {
 }
 
 TEST(CompleteRun, FullDiskIsAWriteError) {
-  Sandbox box;
-  WriteDefaultInputs(box);
   ControlSpec control;
   control.result = "/dev/full";
-  box.Write("lodscan.par", ControlFile(control));
+  Sandbox box;
+  WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("2.5\n0\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("run-time error 30: WRITE(/dev/full)"), std::string::npos) << run.err;

@@ -24,12 +24,11 @@ TEST(FileNames, BlankNamesTakeTheArgumentsInOrder) {
 }
 
 TEST(FileNames, NameMissingEverywhereIsAskedAtTheConsole) {
-  Sandbox box;
-  WriteDefaultInputs(box);
   ControlSpec control;
   control.data = "";
   control.result = "";
-  box.Write("lodscan.par", ControlFile(control));
+  Sandbox box;
+  WriteDefaultInputs(box, control);
   // The data file name comes from the argument; the result file name, asked after the
   // step answer, is blank once and then given.
   const ProgramRun run = box.Run("5\n   \nasked.res\n0\n", {"cross.dat"});
@@ -41,11 +40,10 @@ TEST(FileNames, NameMissingEverywhereIsAskedAtTheConsole) {
 }
 
 TEST(FileNames, EndOfInputAtTheFileNamePromptIsAReadError) {
-  Sandbox box;
-  WriteDefaultInputs(box);
   ControlSpec control;
   control.parameters = "";
-  box.Write("lodscan.par", ControlFile(control));
+  Sandbox box;
+  WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "File name missing or blank - please enter file name\r\nUNIT 1? ");

@@ -70,8 +70,10 @@ std::string ParameterFile(const std::vector<std::string>& lines, const std::stri
   return text;
 }
 
-void WriteDefaultInputs(const Sandbox& box) {
-  box.Write("lodscan.par", ControlFile({}));
+void WriteDefaultInputs(const Sandbox& box) { WriteDefaultInputs(box, ControlSpec{}); }
+
+void WriteDefaultInputs(const Sandbox& box, const ControlSpec& control) {
+  box.Write("lodscan.par", ControlFile(control));
   box.Write("cross.dat", DataFile({}));
   box.Write("model.prm", ParameterFile(DefaultParameterLines()));
 }

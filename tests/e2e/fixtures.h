@@ -42,5 +42,7 @@ std::string ParameterFile(const std::vector<std::string>& lines, const std::stri
 // Writes the three default files into a sandbox folder.
 class Sandbox;
 void WriteDefaultInputs(const Sandbox& box);
+// The same with another control file.
+void WriteDefaultInputs(const Sandbox& box, const ControlSpec& control);
 
 }  // namespace lodscan::test
