@@ -12,7 +12,7 @@
 namespace lodscan {
 namespace {
 
-const char* const HYPER = LODSCAN_SOURCE_DIR "/../shared/data/hyper/hyper.dat";
+const char* const HYPER = LODSCAN_SOURCE_DIR "/examples/hyper/hyper.dat";
 
 // Reads the example's fixed layout: labels (25I3), positions (10F7.1), (F7.2,1X,93I1).
 bool LoadHyper() {
@@ -40,7 +40,7 @@ bool LoadHyper() {
 }
 
 TEST(HyperData, EveryScanPositionGivesProbabilitiesInsideZeroToOne) {
-  if (!LoadHyper()) GTEST_SKIP() << "example data not found at " << HYPER;
+  ASSERT_TRUE(LoadHyper()) << "example data not found at " << HYPER;
   ASSERT_EQ(RS.NGROUP, 7);
   int positions = 0;
   for (int g = 1; g <= RS.NGROUP; ++g) {
@@ -59,7 +59,7 @@ TEST(HyperData, EveryScanPositionGivesProbabilitiesInsideZeroToOne) {
 }
 
 TEST(HyperData, ConflictingCallsAtTheStartOfChromosome15GiveOneHalf) {
-  if (!LoadHyper()) GTEST_SKIP() << "example data not found at " << HYPER;
+  ASSERT_TRUE(LoadHyper()) << "example data not found at " << HYPER;
   const int first = RS.GRPEND[6] + 1;  // group 7, chromosome 15: two markers at 5.5 cM
   ASSERT_EQ(RS.POS[first], 5.5);
   ASSERT_EQ(RS.POS[first + 1], 5.5);
