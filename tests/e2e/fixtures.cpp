@@ -7,11 +7,11 @@
 
 namespace lodscan::test {
 
-std::string ControlFile(const ControlSpec& spec) {
+std::string ControlFile(const ControlSpec& control) {
   std::string text;
   for (int i = 1; i <= 10; ++i) text += "heading line " + std::to_string(i) + "\n";
-  text += spec.data + "\n" + spec.parameters + "\n" + spec.result + "\n" + spec.trait + "\n" + spec.nfix + "\n";
-  for (const auto& line : spec.fixedGenes) text += line + "\n";
+  text += control.data + "\n" + control.parameters + "\n" + control.result + "\n" + control.trait + "\n" + control.nfix + "\n";
+  for (const auto& line : control.fixedGenes) text += line + "\n";
   return text;
 }
 
@@ -38,10 +38,10 @@ std::vector<std::string> DataSpec::DefaultIndividuals() {
   return rows;
 }
 
-std::string DataFile(const DataSpec& spec) {
-  std::string text = "test cross\n" + spec.dims + "\n" + spec.labelFormat + "\n" + spec.positionFormat + "\n" +
-                     spec.individualFormat + "\n" + spec.labels + "\n" + spec.positions + "\n";
-  for (const auto& row : spec.individuals) text += row + "\n";
+std::string DataFile(const DataSpec& data) {
+  std::string text = "test cross\n" + data.dims + "\n" + data.labelFormat + "\n" + data.positionFormat + "\n" +
+                     data.individualFormat + "\n" + data.labels + "\n" + data.positions + "\n";
+  for (const auto& row : data.individuals) text += row + "\n";
   return text;
 }
 

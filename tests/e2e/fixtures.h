@@ -14,7 +14,7 @@ struct ControlSpec {
   std::string nfix = " 0";
   std::vector<std::string> fixedGenes;  // lines in (I3,F8.3)
 };
-std::string ControlFile(const ControlSpec& spec);
+std::string ControlFile(const ControlSpec& control);
 
 struct DataSpec {
   std::string dims = "  20   2   5   2";
@@ -29,7 +29,7 @@ struct DataSpec {
   // codes 1 and 3 with a few missing.
   static std::vector<std::string> DefaultIndividuals();
 };
-std::string DataFile(const DataSpec& spec);
+std::string DataFile(const DataSpec& data);
 
 // One parameter line in (A12,2I3,I2,4E12.5).
 std::string ParameterLine(const std::string& name, int link, int free, double x, double step, double gl,
