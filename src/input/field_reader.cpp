@@ -16,8 +16,6 @@ namespace lodscan {
 namespace {
 
 constexpr char CTRL_Z = 26;
-constexpr int64_t INT2_LIMIT = 32767;
-constexpr int64_t INT4_LIMIT = 2147483647;
 
 struct ReadState {
   TextUnit& unit;

@@ -13,8 +13,6 @@ namespace lodscan {
 
 namespace {
 
-constexpr int64_t INT4_LIMIT = 2147483647;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool EndsValue(char c) { return IsBlank(c) || c == ',' || c == '/'; }
 

@@ -8,6 +8,10 @@ namespace lodscan {
 
 enum class FieldStatus { Ok, Invalid, Overflow };
 
+// Largest magnitudes of 16-bit and 32-bit integer destinations.
+inline constexpr int64_t INT2_LIMIT = 32767;
+inline constexpr int64_t INT4_LIMIT = 2147483647;
+
 // How blanks count: in BN mode they are ignored; in BZ mode a blank after the first
 // non-blank character is the digit 0 (in a real field not directly after E or D).
 // Tabs are ignored in both modes. The missing part of a field cut short by the line's

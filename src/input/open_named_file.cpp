@@ -19,24 +19,10 @@ int argumentCount = 0;
 char** arguments = nullptr;
 int nextArgument = 1;
 
-// Copies s[0..n) without its leading and trailing blanks into out (at most TEXT_LEN
-// characters, NUL-terminated); returns the length kept.
-int TrimmedCopy(const char* s, int n, char* out) {
-  int b = 0;
-  int e = n;
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  int len = e - b;
-  if (len > TEXT_LEN) len = TEXT_LEN;
-  std::memcpy(out, s + b, static_cast<size_t>(len));
-  out[len] = '\0';
-  return len;
-}
-
 int NameFromArguments(char* resolved) {
   while (nextArgument < argumentCount) {
     const char* arg = arguments[nextArgument++];
-    int len = TrimmedCopy(arg, static_cast<int>(std::strlen(arg)), resolved);
+    const size_t len = CopyTrimmedName(arg, std::strlen(arg), resolved);
     if (len > 0) return len;
   }
   return 0;
@@ -58,7 +44,7 @@ int NameFromKeyboard(int unit, char* resolved) {
     if (answer.find('\0') != std::string::npos) {
       RuntimeError(ERR_INVALID_NUMBER, "READ(console)", "a file name must not hold a NUL character");
     }
-    int len = TrimmedCopy(answer.data(), static_cast<int>(answer.size()), resolved);
+    const size_t len = CopyTrimmedName(answer.data(), answer.size(), resolved);
     if (len > 0) return len;
   }
 }
@@ -85,7 +71,7 @@ void SetFileNameArguments(int argc, char** argv) {
 }
 
 void ResolveFileName(int unit, const char* name, int len, char* resolved) {
-  if (TrimmedCopy(name, len, resolved) > 0) return;
+  if (CopyTrimmedName(name, static_cast<size_t>(len), resolved) > 0) return;
   if (NameFromArguments(resolved) > 0) return;
   NameFromKeyboard(unit, resolved);
 }

@@ -5,27 +5,21 @@
 
 namespace lodscan {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-void CopyTrimmedName(char* out, const char* name) {
-  if (name == nullptr) name = "";
-  size_t n = std::strlen(name);
+size_t CopyTrimmedName(const char* name, size_t n, char* out) {
   size_t b = 0;
-  while (b < n && IsBlank(name[b])) ++b;
-  while (n > b && IsBlank(name[n - 1])) --n;
+  while (b < n && name[b] == ' ') ++b;
+  while (n > b && name[n - 1] == ' ') --n;
   size_t len = n - b;
   if (len > static_cast<size_t>(TEXT_LEN)) len = TEXT_LEN;
-  std::memcpy(out, name + b, len);
+  if (len > 0) std::memcpy(out, name + b, len);
   out[len] = '\0';
+  return len;
 }
-
-}  // namespace
 
 void UnitAttach(TextUnit& unit, std::FILE* file, const char* name) {
   unit.file = file;
-  CopyTrimmedName(unit.name, name);
+  if (name == nullptr) name = "";
+  CopyTrimmedName(name, std::strlen(name), unit.name);
   unit.lineNo = 0;
   unit.line.clear();
   unit.ended = false;

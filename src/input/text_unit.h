@@ -1,6 +1,7 @@
 // An open text file as the field reader sees it: a sequence of lines, read one by one.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,10 @@ struct TextUnit {
   std::string line;              // data of the line last taken (up to its CR or LF)
   bool ended = false;            // the end of the file has been met
 };
+
+// Copies name[0..n) without its leading and trailing blanks into out (TEXT_LEN + 1
+// characters: at most TEXT_LEN kept, NUL-terminated); returns the length kept.
+size_t CopyTrimmedName(const char* name, size_t n, char* out);
 
 // Starts reading `file` (already open) at its first line; `name` is for the reports
 // (NUL-terminated; leading and trailing blanks are dropped, at most TEXT_LEN kept).

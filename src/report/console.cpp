@@ -116,7 +116,7 @@ void ResultAttach(std::FILE* file, const char* name) {
   ResultState& r = Result();
   r.file = file;
   size_t n = name != nullptr ? std::strlen(name) : 0;
-  while (n > 0 && name[n - 1] == ' ') --n;  // names arrive blank-padded from the control file
+  while (n > 0 && name[n - 1] == ' ') --n;  // a blank-padded name is shown without its padding
   if (n >= sizeof r.name) n = sizeof r.name - 1;
   if (n > 0) std::memcpy(r.name, name, n);
   r.name[n] = '\0';

@@ -38,7 +38,6 @@ void WriteScanHeader(int32_t g, double start, double finish) {
   const Item items[] = {Text("scan: group "), Int(g),  Text("; start at "),
                         Real(start),          Text("; finish at "), Real(finish)};
   Record record;
-  record.len = 0;
   BuildFormatted(record, "(A15,I3,A14,F5.2,A14,F5.2)", items, 6);
   WriteRecord(Channel::Console, record);
   WriteRecord(Channel::Result, record);
@@ -66,7 +65,6 @@ void WriteMaximumLine() {
 void WritePermutationLine() {
   const Item items[] = {Int(RS.IPERM), Text(" MAX.LOD="), Real(RS.LHMAX - RS.LH0)};
   Record record;
-  record.len = 0;
   BuildFormatted(record, "(I6,A10,F10.5)", items, 3);
   WriteRecord(Channel::Result, record);
   WriteRecord(Channel::Console, record);
