@@ -19,16 +19,36 @@ int argumentCount = 0;
 char** arguments = nullptr;
 int nextArgument = 1;
 
-int NameFromArguments(char* resolved) {
+[[noreturn]] void NameFault(const char* resolved, const char* description) {
+  char where[TEXT_LEN + 16];
+  std::snprintf(where, sizeof where, "OPEN(%s)", resolved);
+  RuntimeError(ERR_OPEN, where, description);
+}
+
+// The name in s[0..n) without its surrounding blanks, into resolved. A name that holds a
+// NUL character, or is longer than TEXT_LEN characters, is refused: cut short, it would
+// name another file.
+size_t TakeName(const char* s, size_t n, char* resolved) {
+  size_t b = 0;
+  size_t e = n;
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  const size_t len = CopyTrimmedName(s, n, resolved);
+  if (std::memchr(s + b, '\0', e - b) != nullptr) NameFault(resolved, "the file name holds a NUL character");
+  if (e - b > static_cast<size_t>(TEXT_LEN)) NameFault(resolved, "the file name is longer than 255 characters");
+  return len;
+}
+
+size_t NameFromArguments(char* resolved) {
   while (nextArgument < argumentCount) {
     const char* arg = arguments[nextArgument++];
-    const size_t len = CopyTrimmedName(arg, std::strlen(arg), resolved);
+    const size_t len = TakeName(arg, std::strlen(arg), resolved);
     if (len > 0) return len;
   }
   return 0;
 }
 
-int NameFromKeyboard(int unit, char* resolved) {
+size_t NameFromKeyboard(int unit, char* resolved) {
   std::string answer;
   for (;;) {
     char prompt[96];
@@ -41,20 +61,15 @@ int NameFromKeyboard(int unit, char* resolved) {
       RuntimeError(ERR_END_OF_FILE, "READ(console)", "end of input while asking for a file name");
     }
     ConsoleAnswerRead();
-    if (answer.find('\0') != std::string::npos) {
-      RuntimeError(ERR_INVALID_NUMBER, "READ(console)", "a file name must not hold a NUL character");
-    }
-    const size_t len = CopyTrimmedName(answer.data(), answer.size(), resolved);
+    const size_t len = TakeName(answer.data(), answer.size(), resolved);
     if (len > 0) return len;
   }
 }
 
 [[noreturn]] void OpenFailure(const char* resolved, int error) {
-  char where[TEXT_LEN + 16];
-  std::snprintf(where, sizeof where, "OPEN(%s)", resolved);
   char description[160];
   std::snprintf(description, sizeof description, "cannot open the file: %s", std::strerror(error));
-  RuntimeError(ERR_OPEN, where, description);
+  NameFault(resolved, description);
 }
 
 void RefuseDirectory(const char* resolved) {
@@ -71,7 +86,7 @@ void SetFileNameArguments(int argc, char** argv) {
 }
 
 void ResolveFileName(int unit, const char* name, int len, char* resolved) {
-  if (CopyTrimmedName(name, static_cast<size_t>(len), resolved) > 0) return;
+  if (TakeName(name, static_cast<size_t>(len), resolved) > 0) return;
   if (NameFromArguments(resolved) > 0) return;
   NameFromKeyboard(unit, resolved);
 }

@@ -1,6 +1,7 @@
 // The parameter file: the model's parameters with start values, steps, bounds, flags and ties.
 #include "input/parameter_file.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "input/field_reader.h"
@@ -80,11 +81,18 @@ void CheckVariance() {
   }
 }
 
+// Bounds so far apart that their range overflows an 8-byte real are a floating-point error.
 void ApplyDefaultSteps() {
   for (int32_t h = 1; h <= RS.NPAR; ++h) {
     if (RS.STEP[h] == 0.0) {
       const double range = RS.GR[h] - RS.GL[h];
       RS.STEP[h] = range * DEFAULT_STEP_FACTOR;
+      if (!std::isfinite(RS.STEP[h])) {
+        char description[96];
+        std::snprintf(description, sizeof description, "overflow in the default step of parameter %.12s",
+                      RS.PNAME[h]);
+        MathError(description);
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "run/run_end.h"
 #include "run/run_state.h"
 
 namespace lodscan {
@@ -17,8 +18,13 @@ constexpr double FNONE = -999999984306749440.0;      // -1.0E18 as a 4-byte real
 constexpr int LINE_SEARCH_TRIALS = 10;
 
 // Arithmetic carries 64-bit mantissas; a value is rounded to 8 bytes where it is stored.
+// A value or step beyond the range of 8-byte reals is a floating-point overflow.
 using Wide = long double;
-inline double Stored(Wide v) { return static_cast<double>(v); }
+inline double Stored(Wide v) {
+  const double stored = static_cast<double>(v);
+  if (!std::isfinite(stored)) MathError("overflow in the search: a parameter value or step beyond 8-byte reals");
+  return stored;
+}
 
 // The working state of one call.
 struct Search {

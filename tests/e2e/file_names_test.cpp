@@ -52,3 +52,22 @@ TEST(FileNames, EndOfInputAtTheFileNamePromptIsAReadError) {
 
 }  // namespace
 }  // namespace lodscan::test
+
+namespace lodscan::test {
+namespace {
+
+// A name cut to fit would open or create another file: it is refused instead.
+TEST(FileNames, NameLongerThanTheTextIsRefused) {
+  Sandbox box;
+  ControlSpec control;
+  control.data = "";
+  WriteDefaultInputs(box, control);
+  const ProgramRun run = box.Run("", {std::string(300, 'd')});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("run-time error 32: OPEN(ddd"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("longer than 255 characters"), std::string::npos) << run.err;
+  EXPECT_FALSE(box.Exists(std::string(255, 'd')));
+}
+
+}  // namespace
+}  // namespace lodscan::test

@@ -167,3 +167,24 @@ TEST(InputStop, ShortControlFileIsAnEndOfFileError) {
 
 }  // namespace
 }  // namespace lodscan::test
+
+namespace lodscan::test {
+namespace {
+
+// Bounds whose range overflows an 8-byte real give no default step: a floating-point
+// error, like a negative trait value.
+TEST(InputStop, DefaultStepBeyondTheRangeOfRealsIsAFloatingPointError) {
+  std::vector<std::string> parameters = DefaultParameterLines();
+  parameters.at(0) = "MEAN          1  0 1     0.00000     0.00000-1.00000E308 1.00000E308";
+  Sandbox box;
+  WriteDefaultInputs(box);
+  box.Write("model.prm", ParameterFile(parameters));
+  const ProgramRun run = box.Run("2.5\n0\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err.rfind("\nrun-time error 31: MATH\n- overflow in the default step of parameter MEAN", 0), 0u)
+      << run.err;
+}
+
+}  // namespace
+}  // namespace lodscan::test

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
+#include "run/run_end.h"
 #include "run/run_state.h"
 
 namespace lodscan {
@@ -52,6 +55,12 @@ void Ramp(double& value) {
 void Shallow(double& value) {
   seen.push_back(RS.X[1]);
   value = 1e-11 * RS.X[1];
+}
+
+// Climbs for ever toward minus infinity.
+void Downhill(double& value) {
+  seen.push_back(RS.X[1]);
+  value = -RS.X[1];
 }
 
 class Maximizer : public ::testing::Test {
@@ -242,6 +251,23 @@ TEST_F(Maximizer, FinishReturnsToTheBaseWhenTheLastValueIsBelowTheRestoreThresho
     EXPECT_NEAR(RS.X[1], c.x, 1e-9) << c.last;
     EXPECT_EQ(RS.ITER, 1);
   }
+}
+
+// A search carried beyond the range of 8-byte reals is a floating-point overflow, not a
+// walk through infinities.
+TEST_F(Maximizer, SearchBeyondTheRangeOfRealsIsAFloatingPointError) {
+  Free(1, 0.0, 1e300);
+  RS.GL[1] = -std::numeric_limits<double>::max();
+  RS.GR[1] = std::numeric_limits<double>::max();
+  testing::internal::CaptureStderr();
+  try {
+    Run(Downhill);
+    ADD_FAILURE() << "the search ended normally";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status, 1);
+  }
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("run-time error 31: MATH"), std::string::npos);
+  for (double x : seen) EXPECT_TRUE(std::isfinite(x));
 }
 
 }  // namespace
