@@ -4,7 +4,7 @@
 #include "input/field_reader.h"
 #include "input/open_named_file.h"
 #include "run/run_end.h"
-#include "run/run_state.h"
+#include "core/run_inputs.h"
 
 namespace lodscan {
 
@@ -19,25 +19,25 @@ void ReadText(char* text) { FieldRead(controlUnit, "(A255)", {DestText(text, TEX
 
 }  // namespace
 
-void ReadControlHead() {
+void ReadControlHead(RunInputs& in) {
   OpenNamedFile(UNIT_CONTROL, CONTROL_NAME, sizeof CONTROL_NAME - 1, controlUnit);
-  for (int line = 1; line <= HEADING_LINES; ++line) ReadText(RS.SCRATCH);
-  ReadText(RS.DATAFILE);
-  ReadText(RS.PARFILE);
-  ReadText(RS.RESFILE);
-  FieldRead(controlUnit, "(I2)", {DestOf(RS.ITRAIT)});
-  FieldRead(controlUnit, "(I2)", {DestOf(RS.NFIX)});
-  if (RS.NFIX < 0 || RS.NFIX > MAX_FIX) ERRSTOP("number of genes to fix 0,1 or 2");
+  for (int line = 1; line <= HEADING_LINES; ++line) ReadText(in.SCRATCH);
+  ReadText(in.DATAFILE);
+  ReadText(in.PARFILE);
+  ReadText(in.RESFILE);
+  FieldRead(controlUnit, "(I2)", {DestOf(in.ITRAIT)});
+  FieldRead(controlUnit, "(I2)", {DestOf(in.NFIX)});
+  if (in.NFIX < 0 || in.NFIX > MAX_FIX) ERRSTOP("number of genes to fix 0,1 or 2");
 }
 
-void ReadFixedGenes() {
-  for (int32_t j = 1; j <= RS.NFIX; ++j) {
-    FieldRead(controlUnit, "(I3,F8.3)", {DestOf(RS.FIXGRP[j]), DestOf(RS.FIXPOS[j])});
-    if (RS.FIXGRP[j] < 1 || RS.FIXGRP[j] > RS.NGROUP) {
+void ReadFixedGenes(RunInputs& in) {
+  for (int32_t j = 1; j <= in.NFIX; ++j) {
+    FieldRead(controlUnit, "(I3,F8.3)", {DestOf(in.FIXGRP[j]), DestOf(in.FIXPOS[j])});
+    if (in.FIXGRP[j] < 1 || in.FIXGRP[j] > in.NGROUP) {
       ERRSTOP(" Groups to fix genes in are incorrect.            Should be from 1 to number of groups");
     }
   }
-  if (RS.ITRAIT > RS.NTRAIT || RS.ITRAIT < 1) ERRSTOP("incorrect number for the trait to analyse");
+  if (in.ITRAIT > in.NTRAIT || in.ITRAIT < 1) ERRSTOP("incorrect number for the trait to analyse");
   UnitClose(controlUnit);
 }
 

@@ -1,14 +1,16 @@
 // The control file "lodscan.par": file names, trait to analyse and the genes to hold fixed.
 #pragma once
 
+#include "core/run_inputs.h"
+
 namespace lodscan {
 
 // Opens "lodscan.par" and reads its first fifteen lines into DATAFILE, PARFILE, RESFILE,
 // ITRAIT and NFIX; stops the run when NFIX is not 0, 1 or 2. The file stays open.
-void ReadControlHead();
+void ReadControlHead(RunInputs& in);
 
 // Reads the NFIX fixed-gene lines into FIXGRP and FIXPOS, checks each group number and
 // then ITRAIT, and closes the control file.
-void ReadFixedGenes();
+void ReadFixedGenes(RunInputs& in);
 
 }  // namespace lodscan

@@ -7,7 +7,7 @@
 #include "input/open_named_file.h"
 #include "report/free_form.h"
 #include "run/run_end.h"
-#include "run/run_state.h"
+#include "core/run_inputs.h"
 
 namespace lodscan {
 
@@ -17,19 +17,19 @@ TextUnit dataUnit;
 
 // The first dimension limit broken, in the order they are tested, ends the run with the
 // stop line alone.
-void CheckDimensionLimits() {
-  if (RS.NIND > MAX_IND || RS.NTRAIT > MAX_TRAIT || RS.NMARK > MAX_MARK || RS.NMARK < RS.NGROUP) {
+void CheckDimensionLimits(const RunInputs& in) {
+  if (in.NIND > MAX_IND || in.NTRAIT > MAX_TRAIT || in.NMARK > MAX_MARK || in.NMARK < in.NGROUP) {
     BareStop();
   }
 }
 
 // A negative dimension would index the tables from below; it is refused with its name.
-void CheckNegativeDimensions() {
+void CheckNegativeDimensions(const RunInputs& in) {
   const struct {
     int32_t value;
     const char* what;
-  } dims[] = {{RS.NIND, "INDIVIDUALS"}, {RS.NTRAIT, "TRAITS"}, {RS.NMARK, "MARKERS"},
-              {RS.NGROUP, "GROUPS"}};
+  } dims[] = {{in.NIND, "INDIVIDUALS"}, {in.NTRAIT, "TRAITS"}, {in.NMARK, "MARKERS"},
+              {in.NGROUP, "GROUPS"}};
   for (const auto& d : dims) {
     if (d.value < 0) {
       char message[TEXT_LEN + 96];
@@ -40,18 +40,18 @@ void CheckNegativeDimensions() {
   }
 }
 
-void ReadMap() {
+void ReadMap(RunInputs& in) {
   static Dest dests[MAX_MARK];
-  for (int32_t m = 1; m <= RS.NMARK; ++m) dests[m - 1] = DestOf(RS.LG[m]);
-  FieldRead(dataUnit, RS.LGFMT, TEXT_LEN, dests, RS.NMARK);
-  for (int32_t m = 1; m <= RS.NMARK; ++m) dests[m - 1] = DestOf(RS.POS[m]);
-  FieldRead(dataUnit, RS.POSFMT, TEXT_LEN, dests, RS.NMARK);
+  for (int32_t m = 1; m <= in.NMARK; ++m) dests[m - 1] = DestOf(in.LG[m]);
+  FieldRead(dataUnit, in.LGFMT, TEXT_LEN, dests, in.NMARK);
+  for (int32_t m = 1; m <= in.NMARK; ++m) dests[m - 1] = DestOf(in.POS[m]);
+  FieldRead(dataUnit, in.POSFMT, TEXT_LEN, dests, in.NMARK);
 }
 
 // Every pair of neighbours of one group whose positions descend is reported; the run goes on.
-void WarnMapOrder() {
-  for (int32_t k = 2; k <= RS.NMARK; ++k) {
-    if (RS.LG[k] == RS.LG[k - 1] && RS.POS[k] < RS.POS[k - 1]) {
+void WarnMapOrder(const RunInputs& in) {
+  for (int32_t k = 2; k <= in.NMARK; ++k) {
+    if (in.LG[k] == in.LG[k - 1] && in.POS[k] < in.POS[k - 1]) {
       WriteFreeForm(Channel::Console, {Text("POSITION AT MARKER "), Int(k), Text(" < POS. AT "), Int(k - 1)});
       WriteFreeForm(Channel::Console, {Text("CORRECT SEQUENCE")});
     }
@@ -59,9 +59,9 @@ void WarnMapOrder() {
 }
 
 // Codes other than 0 (not typed), 1 and 3 have no meaning in the model.
-void CheckGenotypeCodes(int32_t i) {
-  for (int32_t m = 1; m <= RS.NMARK; ++m) {
-    int code = RS.GENO[i][m];
+void CheckGenotypeCodes(const RunInputs& in, int32_t i) {
+  for (int32_t m = 1; m <= in.NMARK; ++m) {
+    int code = in.GENO[i][m];
     if (code != 0 && code != 1 && code != 3) {
       char message[TEXT_LEN + 128];
       std::snprintf(message, sizeof message,
@@ -72,37 +72,37 @@ void CheckGenotypeCodes(int32_t i) {
   }
 }
 
-void ReadIndividuals() {
+void ReadIndividuals(RunInputs& in) {
   static Dest dests[MAX_TRAIT + MAX_MARK];
-  for (int32_t i = 1; i <= RS.NIND; ++i) {
+  for (int32_t i = 1; i <= in.NIND; ++i) {
     int n = 0;
-    for (int32_t t = 1; t <= RS.NTRAIT; ++t) dests[n++] = DestOf(RS.Y[i][t]);
-    for (int32_t m = 1; m <= RS.NMARK; ++m) dests[n++] = DestOf(RS.GENO[i][m]);
-    FieldRead(dataUnit, RS.INDFMT, TEXT_LEN, dests, n);
-    CheckGenotypeCodes(i);
+    for (int32_t t = 1; t <= in.NTRAIT; ++t) dests[n++] = DestOf(in.Y[i][t]);
+    for (int32_t m = 1; m <= in.NMARK; ++m) dests[n++] = DestOf(in.GENO[i][m]);
+    FieldRead(dataUnit, in.INDFMT, TEXT_LEN, dests, n);
+    CheckGenotypeCodes(in, i);
   }
 }
 
 }  // namespace
 
-void ReadDataFile() {
-  OpenNamedFile(UNIT_DATA, RS.DATAFILE, TEXT_LEN, dataUnit);
-  FieldRead(dataUnit, "(A255)", {DestText(RS.SCRATCH, TEXT_LEN)});
-  FieldRead(dataUnit, "(4I4)", {DestOf(RS.NIND), DestOf(RS.NTRAIT), DestOf(RS.NMARK), DestOf(RS.NGROUP)});
-  CheckDimensionLimits();
-  CheckNegativeDimensions();
-  FieldRead(dataUnit, "(A255)", {DestText(RS.LGFMT, TEXT_LEN)});
-  FieldRead(dataUnit, "(A255)", {DestText(RS.POSFMT, TEXT_LEN)});
-  FieldRead(dataUnit, "(A255)", {DestText(RS.INDFMT, TEXT_LEN)});
-  ReadMap();
-  WarnMapOrder();
-  ReadIndividuals();
+void ReadDataFile(RunInputs& in) {
+  OpenNamedFile(UNIT_DATA, in.DATAFILE, TEXT_LEN, dataUnit);
+  FieldRead(dataUnit, "(A255)", {DestText(in.SCRATCH, TEXT_LEN)});
+  FieldRead(dataUnit, "(4I4)", {DestOf(in.NIND), DestOf(in.NTRAIT), DestOf(in.NMARK), DestOf(in.NGROUP)});
+  CheckDimensionLimits(in);
+  CheckNegativeDimensions(in);
+  FieldRead(dataUnit, "(A255)", {DestText(in.LGFMT, TEXT_LEN)});
+  FieldRead(dataUnit, "(A255)", {DestText(in.POSFMT, TEXT_LEN)});
+  FieldRead(dataUnit, "(A255)", {DestText(in.INDFMT, TEXT_LEN)});
+  ReadMap(in);
+  WarnMapOrder(in);
+  ReadIndividuals(in);
   UnitClose(dataUnit);
 }
 
-void CheckGroupCount() {
-  if (RS.groupsFound != RS.NGROUP) {
-    WriteFreeForm(Channel::Console, {Text(" K-1..."), Int(RS.groupsFound + 1), Int(RS.NGROUP)});
+void CheckGroupCount(const RunInputs& in) {
+  if (in.groupsFound != in.NGROUP) {
+    WriteFreeForm(Channel::Console, {Text(" K-1..."), Int(in.groupsFound + 1), Int(in.NGROUP)});
     BareStop();
   }
 }

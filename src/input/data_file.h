@@ -1,15 +1,17 @@
 // The data file: dimensions, its own three format texts, the marker map and the individuals.
 #pragma once
 
+#include "core/run_inputs.h"
+
 namespace lodscan {
 
-// Opens DATAFILE and reads it into the run state: dimensions (with their limits), the
+// Opens DATAFILE and reads it into the run inputs: dimensions (with their limits), the
 // format texts LGFMT, POSFMT, INDFMT, the labels LG, the positions POS (warning about
 // markers out of order within a group), and Y and GENO of every individual.
-void ReadDataFile();
+void ReadDataFile(RunInputs& in);
 
 // Compares the number of groups found in GRPEND with NGROUP; stops the run with the
 // group-count message when they differ.
-void CheckGroupCount();
+void CheckGroupCount(const RunInputs& in);
 
 }  // namespace lodscan

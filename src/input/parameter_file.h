@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/run_inputs.h"
+
 namespace lodscan {
 
 // The variance of the trait model is parameter 9, so a usable file lists at least nine.
@@ -13,11 +15,11 @@ inline constexpr double DEFAULT_STEP_FACTOR = 0.10000000149011612;
 
 // Whether the start value of parameter h lies outside its bounds: a free parameter must
 // start strictly inside them, a held one (FREE = 0) may start on a bound.
-bool StartOutOfBounds(int32_t h);
+bool StartOutOfBounds(const RunInputs& in, int32_t h);
 
 // Opens PARFILE and reads NPAR and the parameter table, taking XSAVE and STEPSAVE as each
 // line is read and testing each line's bounds; after closing the file, a step of 0 becomes
 // the default step (GR - GL) x 0.1. A failed test writes its message and stops the run.
-void ReadParameterFile();
+void ReadParameterFile(RunInputs& in);
 
 }  // namespace lodscan

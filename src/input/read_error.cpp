@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "run/run_end.h"
-#include "run/run_state.h"
+#include "core/limits.h"
 
 namespace lodscan {
 

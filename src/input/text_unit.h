@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "run/run_state.h"
+#include "core/limits.h"
 
 namespace lodscan {
 

@@ -3,19 +3,10 @@
 
 #include <cstring>
 
-#include "run/run_state.h"
 
 namespace lodscan {
 
 namespace {
-
-struct CachedRow {
-  bool formed;
-  double p[NSLOT + 1];  // the probabilities the row was formed from
-  ClassWeightRow row;
-};
-
-CachedRow cache[MAX_IND + 1];
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -40,9 +31,9 @@ void FormRow(double p1d, double p2d, double p3d, ClassWeightRow& row) {
 
 }  // namespace
 
-const ClassWeightRow& ClassWeightsOf(int32_t ind) {
-  CachedRow& c = cache[ind];
-  const double p1 = RS.PQ[1][ind], p2 = RS.PQ[2][ind], p3 = RS.PQ[3][ind];
+const ClassWeightRow& ClassWeightsOf(FitState& fit, int32_t ind) {
+  CachedWeightRow& c = fit.work.rows[ind];
+  const double p1 = fit.PQ[1][ind], p2 = fit.PQ[2][ind], p3 = fit.PQ[3][ind];
   if (!c.formed || !SameBits(c.p[1], p1) || !SameBits(c.p[2], p2) || !SameBits(c.p[3], p3)) {
     FormRow(p1, p2, p3, c.row);
     c.p[1] = p1, c.p[2] = p2, c.p[3] = p3;

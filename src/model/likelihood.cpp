@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "model/class_weights.h"
-#include "model/model_tables.h"
 #include "model/normal_density.h"
-#include "run/run_state.h"
 
 namespace lodscan {
 
@@ -18,8 +16,8 @@ constexpr double NOT_LINKED_WEIGHT = 0.125;
 
 // Class means from COEF, each sum formed in 8-byte reals and held as a 4-byte real.
 // False when a mean does not fit a 4-byte real.
-bool FormClassMeans() {
-  const double* c = MT.COEF;
+bool FormClassMeans(LikelihoodWork& work) {
+  const double* c = work.COEF;
   const double sum[NCLASS + 1] = {
       0.0,
       c[1],
@@ -33,29 +31,29 @@ bool FormClassMeans() {
   };
   for (int k = 1; k <= NCLASS; ++k) {
     if (!(std::fabs(sum[k]) <= static_cast<double>(FLT_MAX))) return false;
-    MT.CLASSMEAN[k] = static_cast<float>(sum[k]);
+    work.CLASSMEAN[k] = static_cast<float>(sum[k]);
   }
   return true;
 }
 
 // Expected value: the class means weighted, accumulated from 0 in class order.
-double ExpectedValue(const double* w) {
+double ExpectedValue(const LikelihoodWork& work, const double* w) {
   double e = 0.0;
   for (int k = 1; k <= NCLASS; ++k) {
     e = static_cast<double>(static_cast<long double>(e) +
-                            static_cast<long double>(MT.CLASSMEAN[k]) * w[k]);
+                            static_cast<long double>(work.CLASSMEAN[k]) * w[k]);
   }
   return e;
 }
 
 // The same sum over the classes of nonzero weight only: a class of weight 0 adds an exact
 // 0 to a sum that is never -0, so leaving it out changes nothing.
-double ExpectedValue(const ClassWeightRow& row) {
+double ExpectedValue(const LikelihoodWork& work, const ClassWeightRow& row) {
   double e = 0.0;
   for (int32_t j = 0; j < row.nonzero; ++j) {
     const int k = row.cls[j];
     e = static_cast<double>(static_cast<long double>(e) +
-                            static_cast<long double>(MT.CLASSMEAN[k]) * row.w[k]);
+                            static_cast<long double>(work.CLASSMEAN[k]) * row.w[k]);
   }
   return e;
 }
@@ -71,22 +69,13 @@ bool AddTerm(double& sum, const Log10Density& density, double r) {
 
 double Residual(double y, double e) { return static_cast<double>(static_cast<long double>(y) - e); }
 
-int32_t IndividualCount() {
-  if (RS.NIND <= 0) return 0;
-  return RS.NIND < MAX_IND ? RS.NIND : MAX_IND;
-}
-
-// Residuals of the linked model, one per individual. The individuals do not depend on each
-// other here, so this pass runs apart from the summation, whose order is fixed.
-double residuals[MAX_IND + 1];
-
 // Two individuals' expected values side by side: two independent rounding chains that the
 // processor can overlap. Classes of weight 0 add an exact 0 and change nothing.
-void ExpectedValuePair(const ClassWeightRow& a, const ClassWeightRow& b, double& ea, double& eb) {
+void ExpectedValuePair(const LikelihoodWork& work, const ClassWeightRow& a, const ClassWeightRow& b, double& ea, double& eb) {
   double sa = 0.0;
   double sb = 0.0;
   for (int k = 1; k <= NCLASS; ++k) {
-    const long double cm = MT.CLASSMEAN[k];
+    const long double cm = work.CLASSMEAN[k];
     sa = static_cast<double>(static_cast<long double>(sa) + cm * a.w[k]);
     sb = static_cast<double>(static_cast<long double>(sb) + cm * b.w[k]);
   }
@@ -94,37 +83,41 @@ void ExpectedValuePair(const ClassWeightRow& a, const ClassWeightRow& b, double&
   eb = sb;
 }
 
-void LinkedResiduals(int32_t n, int32_t t) {
+// Residuals of the linked model, one per individual. The individuals do not depend on each
+// other here, so this pass runs apart from the summation, whose order is fixed.
+void LinkedResiduals(FitState& fit, int32_t n) {
+  LikelihoodWork& work = fit.work;
+  const double* y = fit.TRAIT;
   int32_t ind = 1;
   for (; ind + 1 <= n; ind += 2) {
     double ea = 0.0;
     double eb = 0.0;
-    ExpectedValuePair(ClassWeightsOf(ind), ClassWeightsOf(ind + 1), ea, eb);
-    residuals[ind] = Residual(RS.Y[ind][t], ea);
-    residuals[ind + 1] = Residual(RS.Y[ind + 1][t], eb);
+    ExpectedValuePair(work, ClassWeightsOf(fit, ind), ClassWeightsOf(fit, ind + 1), ea, eb);
+    work.residuals[ind] = Residual(y[ind], ea);
+    work.residuals[ind + 1] = Residual(y[ind + 1], eb);
   }
-  if (ind <= n) residuals[ind] = Residual(RS.Y[ind][t], ExpectedValue(ClassWeightsOf(ind)));
+  if (ind <= n) work.residuals[ind] = Residual(y[ind], ExpectedValue(work, ClassWeightsOf(fit, ind)));
   if (n >= 1) {
-    const ClassWeightRow& last = ClassWeightsOf(n);
-    for (int k = 1; k <= NCLASS; ++k) MT.CLASSW[k] = last.w[k];
+    const ClassWeightRow& last = ClassWeightsOf(fit, n);
+    for (int k = 1; k <= NCLASS; ++k) work.CLASSW[k] = last.w[k];
   }
 }
 
 // Sum of the log10 densities in individual order; false when it is out of range.
-bool SumOfTerms(const Log10Density& density, double& sum) {
-  const int32_t n = IndividualCount();
-  const int32_t t = RS.ITRAIT;
-  if (RS.LINKED == 0) {
-    for (int k = 1; k <= NCLASS; ++k) MT.CLASSW[k] = NOT_LINKED_WEIGHT;
-    const double e = ExpectedValue(MT.CLASSW);  // the same for every individual
+bool SumOfTerms(const RunInputs& in, FitState& fit, const Log10Density& density, double& sum) {
+  const int32_t n = IndividualsInTable(in);
+  LikelihoodWork& work = fit.work;
+  if (fit.LINKED == 0) {
+    for (int k = 1; k <= NCLASS; ++k) work.CLASSW[k] = NOT_LINKED_WEIGHT;
+    const double e = ExpectedValue(work, work.CLASSW);  // the same for every individual
     for (int32_t ind = 1; ind <= n; ++ind) {
-      if (!AddTerm(sum, density, Residual(RS.Y[ind][t], e))) return false;
+      if (!AddTerm(sum, density, Residual(fit.TRAIT[ind], e))) return false;
     }
     return true;
   }
-  LinkedResiduals(n, t);
+  LinkedResiduals(fit, n);
   for (int32_t ind = 1; ind <= n; ++ind) {
-    if (!AddTerm(sum, density, residuals[ind])) return false;
+    if (!AddTerm(sum, density, work.residuals[ind])) return false;
   }
   return true;
 }
@@ -133,20 +126,13 @@ bool SumOfTerms(const Log10Density& density, double& sum) {
 
 // A vector is refused (LOGLIK_INFEASIBLE) when the mapping finds it infeasible, and also
 // when it has no density: a variance X(9) not above 0, a class mean beyond the range of a
-// 4-byte real, or a log10 likelihood beyond the range of an 8-byte real. The analysed
-// trait must be a column of Y.
-void LogLikelihood(double& value) {
-  if (MapParameters() == MAP_INFEASIBLE) {
-    value = LOGLIK_INFEASIBLE;
-    return;
-  }
-  const double v = RS.X[VARIANCE];
-  if (!(v > 0.0) || RS.ITRAIT < 1 || RS.ITRAIT > MAX_TRAIT || !FormClassMeans()) {
-    value = LOGLIK_INFEASIBLE;
-    return;
-  }
+// 4-byte real, or a log10 likelihood beyond the range of an 8-byte real.
+double LogLikelihood(const RunInputs& in, FitState& fit) {
+  if (MapParameters(in, fit) == MAP_INFEASIBLE) return LOGLIK_INFEASIBLE;
+  const double v = fit.point.X[VARIANCE];
+  if (!(v > 0.0) || !FormClassMeans(fit.work)) return LOGLIK_INFEASIBLE;
   double sum = 0.0;
-  value = SumOfTerms(Log10DensityFor(v), sum) ? sum : LOGLIK_INFEASIBLE;
+  return SumOfTerms(in, fit, Log10DensityFor(v), sum) ? sum : LOGLIK_INFEASIBLE;
 }
 
 }  // namespace lodscan

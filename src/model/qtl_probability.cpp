@@ -4,9 +4,6 @@
 
 #include <cmath>
 
-#include "report/free_form.h"
-#include "run/run_end.h"
-#include "run/run_state.h"
 
 namespace lodscan {
 
@@ -23,11 +20,11 @@ struct GroupSpan {
   int32_t last;  // first > last: no usable marker
 };
 
-GroupSpan SpanOfGroup(int32_t g) {
-  if (g < 1 || g > RS.NGROUP || g > MAX_MARK) return {1, 0};
-  const int32_t first = RS.GRPEND[g - 1] + 1;
-  const int32_t last = RS.GRPEND[g];
-  const int32_t lastInTable = RS.NMARK < MAX_MARK ? RS.NMARK : MAX_MARK;
+GroupSpan SpanOfGroup(const RunInputs& in, int32_t g) {
+  if (g < 1 || g > in.NGROUP || g > MAX_MARK) return {1, 0};
+  const int32_t first = in.GRPEND[g - 1] + 1;
+  const int32_t last = in.GRPEND[g];
+  const int32_t lastInTable = in.NMARK < MAX_MARK ? in.NMARK : MAX_MARK;
   if (first < 1 || last > lastInTable) return {1, 0};
   return {first, last};
 }
@@ -37,24 +34,24 @@ GroupSpan SpanOfGroup(int32_t g) {
 // intervals only the group's last marker itself is accepted (K = last): this is how the
 // one marker of a single-marker group is located. A position beyond the last marker or
 // before the first gives 0. Nothing outside the group is read.
-int32_t FindInterval(const GroupSpan& span, double p) {
+int32_t FindInterval(const RunInputs& in, const GroupSpan& span, double p) {
   for (int32_t k = span.first; k < span.last; ++k) {
-    if (RS.POS[k] <= p && p <= RS.POS[k + 1]) return k;
+    if (in.POS[k] <= p && p <= in.POS[k + 1]) return k;
   }
-  if (span.first <= span.last && p == RS.POS[span.last]) return span.last;
+  if (span.first <= span.last && p == in.POS[span.last]) return span.last;
   return 0;
 }
 
-int16_t CodeAt(int32_t ind, int32_t m) {
+int16_t CodeAt(const RunInputs& in, int32_t ind, int32_t m) {
   if (ind < 1 || ind > MAX_IND) return CODE_NONE;
-  return RS.GENO[ind][m];
+  return in.GENO[ind][m];
 }
 
 // Nearest informative marker from `from` toward `stop` (inclusive) in direction `dir`;
 // 0 when there is none.
-int32_t NearestInformative(int32_t ind, int32_t from, int32_t stop, int32_t dir) {
+int32_t NearestInformative(const RunInputs& in, int32_t ind, int32_t from, int32_t stop, int32_t dir) {
   for (int32_t m = from; dir < 0 ? m >= stop : m <= stop; m += dir) {
-    if (CodeAt(ind, m) != CODE_NONE) return m;
+    if (CodeAt(in, ind, m) != CODE_NONE) return m;
   }
   return 0;
 }
@@ -67,34 +64,29 @@ struct SideFactors {
   double toward3;
 };
 
-SideFactors FactorsOfSide(int32_t ind, int32_t marker, double p) {
+SideFactors FactorsOfSide(const RunInputs& in, int32_t ind, int32_t marker, double p) {
   if (marker == 0) return {1.0 - NO_MARKER_FRACTION, NO_MARKER_FRACTION};
-  const int16_t code = CodeAt(ind, marker);
+  const int16_t code = CodeAt(in, ind, marker);
   if (code != CODE_GENOTYPE1 && code != CODE_GENOTYPE3) {
     return {1.0 - NO_MARKER_FRACTION, NO_MARKER_FRACTION};
   }
-  const double d = std::fabs(p - RS.POS[marker]) * MORGANS_PER_CM;
+  const double d = std::fabs(p - in.POS[marker]) * MORGANS_PER_CM;
   const double r = 0.5 * (1.0 - std::exp(-2.0 * d));
   if (code == CODE_GENOTYPE1) return {1.0 - r, r};
   return {r, 1.0 - r};
 }
 
-[[noreturn]] void NoInterval() {
-  WriteFreeForm(Channel::Console, {Text("NON REULEZZZ")});
-  BareStop();
-}
-
 }  // namespace
 
-double QtlGenotypeProbability(int32_t ind, int32_t g, double p) {
-  const GroupSpan span = SpanOfGroup(g);
-  const int32_t k = FindInterval(span, p);
-  if (k == 0) NoInterval();
+std::optional<double> QtlGenotypeProbability(const RunInputs& in, int32_t ind, int32_t g, double p) {
+  const GroupSpan span = SpanOfGroup(in, g);
+  const int32_t k = FindInterval(in, span, p);
+  if (k == 0) return std::nullopt;
 
-  const int32_t left = NearestInformative(ind, k, span.first, -1);
-  const int32_t right = k + 1 <= span.last ? NearestInformative(ind, k + 1, span.last, +1) : 0;
-  const SideFactors l = FactorsOfSide(ind, left, p);
-  const SideFactors r = FactorsOfSide(ind, right, p);
+  const int32_t left = NearestInformative(in, ind, k, span.first, -1);
+  const int32_t right = k + 1 <= span.last ? NearestInformative(in, ind, k + 1, span.last, +1) : 0;
+  const SideFactors l = FactorsOfSide(in, ind, left, p);
+  const SideFactors r = FactorsOfSide(in, ind, right, p);
 
   // Each genotype's weight is the product over the sides; the value is genotype 1's share.
   const double w1 = l.toward1 * r.toward1;
@@ -106,13 +98,16 @@ double QtlGenotypeProbability(int32_t ind, int32_t g, double p) {
   return w1 / total;
 }
 
-void FillQtlProbabilities() {
-  const int32_t n = RS.NIND < MAX_IND ? RS.NIND : MAX_IND;
+bool FillQtlProbabilities(const RunInputs& in, FitState& fit) {
+  const int32_t n = IndividualsInTable(in);
   for (int32_t ind = 1; ind <= n; ++ind) {
     for (int32_t s = 1; s <= NSLOT; ++s) {
-      RS.PQ[s][ind] = QtlGenotypeProbability(ind, RS.QGRP[s], RS.QPOS[s]);
+      const std::optional<double> p = QtlGenotypeProbability(in, ind, fit.slots.QGRP[s], fit.slots.QPOS[s]);
+      if (!p) return false;
+      fit.PQ[s][ind] = *p;
     }
   }
+  return true;
 }
 
 }  // namespace lodscan

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "core/run_inputs.h"
+#include "model/fit_state.h"
 
 namespace lodscan {
 
-// Probability that individual ind has genotype 1 at position p (cM) of group g.
-// Ends the run with "NON REULEZZZ" and the bare stop when p lies in no interval of g.
-double QtlGenotypeProbability(int32_t ind, int32_t g, double p);
+// Probability that individual ind has genotype 1 at position p (cM) of group g; none when
+// p lies in no interval of g (the "NON REULEZZZ" stop of the run).
+std::optional<double> QtlGenotypeProbability(const RunInputs& in, int32_t ind, int32_t g, double p);
 
-// PQ(s, i) for i = 1..NIND and s = 1..3, from the gene slots QGRP, QPOS.
-void FillQtlProbabilities();
+// PQ(s, i) for i = 1..NIND and s = 1..3, from the fit's gene slots. False, with the
+// probabilities filled so far, when a slot lies in no interval of its group.
+bool FillQtlProbabilities(const RunInputs& in, FitState& fit);
 
 }  // namespace lodscan

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "run/run_end.h"
-#include "run/run_state.h"
+#include "core/limits.h"
 
 namespace lodscan {
 
@@ -18,11 +17,13 @@ constexpr double FNONE = -999999984306749440.0;      // -1.0E18 as a 4-byte real
 constexpr int LINE_SEARCH_TRIALS = 10;
 
 // Arithmetic carries 64-bit mantissas; a value is rounded to 8 bytes where it is stored.
-// A value or step beyond the range of 8-byte reals is a floating-point overflow.
+// A value or step beyond the range of 8-byte reals is a floating-point overflow: it ends
+// the search at once.
 using Wide = long double;
+struct OverflowInSearch {};
 inline double Stored(Wide v) {
   const double stored = static_cast<double>(v);
-  if (!std::isfinite(stored)) MathError("overflow in the search: a parameter value or step beyond 8-byte reals");
+  if (!std::isfinite(stored)) throw OverflowInSearch{};
   return stored;
 }
 
@@ -31,6 +32,8 @@ struct Search {
   int32_t n;
   double contract;
   double reltol;
+  const SearchSpace& space;
+  ParameterPoint& p;
   Objective objective;
   double xbase[IMAX_PARAMETERS + 1];
   double fbase;
@@ -43,25 +46,25 @@ struct Search {
 // One parameter's exploratory move: a trial at X - STEP; on failure the step is reversed
 // and halved and a trial made at X + STEP; after a second failure X is back where it was.
 void ExploreParameter(Search& s, int32_t i) {
-  if (s.halve) RS.STEP[i] = Stored(static_cast<Wide>(RS.STEP[i]) * 0.5L);
-  RS.X[i] = Stored(static_cast<Wide>(RS.X[i]) - RS.STEP[i]);
+  if (s.halve) s.p.STEP[i] = Stored(static_cast<Wide>(s.p.STEP[i]) * 0.5L);
+  s.p.X[i] = Stored(static_cast<Wide>(s.p.X[i]) - s.p.STEP[i]);
   for (int failures = 0;;) {
-    s.objective(s.ftry);
+    s.ftry = s.objective(s.p);
     if (s.ftry > s.fbase) {
-      RS.STEP[i] = Stored(static_cast<Wide>(RS.STEP[i]) * 1.5L);
+      s.p.STEP[i] = Stored(static_cast<Wide>(s.p.STEP[i]) * 1.5L);
       s.fbase = s.ftry;
       return;
     }
-    RS.X[i] = Stored(static_cast<Wide>(RS.X[i]) + 2.0L * RS.STEP[i]);
+    s.p.X[i] = Stored(static_cast<Wide>(s.p.X[i]) + 2.0L * s.p.STEP[i]);
     if (++failures == 2) return;
-    RS.STEP[i] = Stored(static_cast<Wide>(RS.STEP[i]) * -0.5L);
+    s.p.STEP[i] = Stored(static_cast<Wide>(s.p.STEP[i]) * -0.5L);
   }
 }
 
 // A parameter's FREE flag is read when its turn comes: an evaluation may have cleared it.
 void ExploratoryMoves(Search& s) {
   for (int32_t i = 1; i <= s.n; ++i) {
-    if (RS.FREE[i] != 0) ExploreParameter(s, i);
+    if (s.space.FREE[i] != 0) ExploreParameter(s, i);
   }
 }
 
@@ -69,24 +72,24 @@ void ExploratoryMoves(Search& s) {
 // the direction of the move is put just inside that bound.
 void PatternMove(Search& s) {
   for (int32_t i = 1; i <= s.n; ++i) {
-    if (RS.FREE[i] == 0) continue;
-    const double x = RS.X[i];
+    if (s.space.FREE[i] == 0) continue;
+    const double x = s.p.X[i];
     double xpat = Stored(2.0L * x - s.xbase[i]);
-    if (x > s.xbase[i] && xpat >= RS.GR[i]) {
-      xpat = Stored(static_cast<Wide>(RS.GR[i]) - BMARGIN);
-    } else if (x < s.xbase[i] && xpat <= RS.GL[i]) {
-      xpat = Stored(static_cast<Wide>(RS.GL[i]) + BMARGIN);
+    if (x > s.xbase[i] && xpat >= s.space.GR[i]) {
+      xpat = Stored(static_cast<Wide>(s.space.GR[i]) - BMARGIN);
+    } else if (x < s.xbase[i] && xpat <= s.space.GL[i]) {
+      xpat = Stored(static_cast<Wide>(s.space.GL[i]) + BMARGIN);
     }
     s.xbase[i] = x;
-    RS.X[i] = xpat;
+    s.p.X[i] = xpat;
   }
 }
 
 void ContractTowardBase(Search& s) {
   const Wide keep = 1.0L - s.contract;
   for (int32_t i = 1; i <= s.n; ++i) {
-    if (RS.FREE[i] == 0) continue;
-    RS.X[i] = Stored(keep * s.xbase[i] + static_cast<Wide>(s.contract) * RS.X[i]);
+    if (s.space.FREE[i] == 0) continue;
+    s.p.X[i] = Stored(keep * s.xbase[i] + static_cast<Wide>(s.contract) * s.p.X[i]);
   }
 }
 
@@ -95,12 +98,12 @@ void ContractTowardBase(Search& s) {
 // evaluated and kept whatever its value.
 bool LineSearch(Search& s) {
   for (int trial = 1; trial <= LINE_SEARCH_TRIALS; ++trial) {
-    s.objective(s.ftry);
+    s.ftry = s.objective(s.p);
     if (s.ftry > s.fbase) return true;
     ContractTowardBase(s);
   }
   s.halve = true;
-  s.objective(s.ftry);
+  s.ftry = s.objective(s.p);
   return false;
 }
 
@@ -114,29 +117,29 @@ bool GainTooSmall(const Search& s, double epsgain) {
 bool StepsConverged(const Search& s) {
   int64_t nconv = 0;
   for (int32_t i = 1; i <= s.n; ++i) {
-    if (RS.FREE[i] == 0) continue;
-    const double step = std::fabs(RS.STEP[i]);
-    if (step <= std::fabs(static_cast<Wide>(RS.X[i]) * s.reltol) || step < ABSTOL) ++nconv;
+    if (s.space.FREE[i] == 0) continue;
+    const double step = std::fabs(s.p.STEP[i]);
+    if (step <= std::fabs(static_cast<Wide>(s.p.X[i]) * s.reltol) || step < ABSTOL) ++nconv;
   }
   return nconv >= s.nfree;
 }
 
-void CountCycle() {
-  if (RS.ITER < INT32_MAX) ++RS.ITER;
+void CountCycle(ParameterPoint& p) {
+  if (p.ITER < INT32_MAX) ++p.ITER;
 }
 
 // The finish: back to the base when the last value is not above FNONE.
-void Finish(const Search& s) {
+void Finish(Search& s) {
   if (!(s.ftry > FNONE)) {
-    for (int32_t i = 1; i <= s.n; ++i) RS.X[i] = s.xbase[i];
+    for (int32_t i = 1; i <= s.n; ++i) s.p.X[i] = s.xbase[i];
   }
-  CountCycle();
+  CountCycle(s.p);
 }
 
-// Runs the cycles; false when the start value is infeasible.
-bool RunCycles(Search& s, double epsgain, int32_t maxcycle) {
-  s.objective(s.fbase);
-  if (!(s.fbase > FINFEAS)) return false;
+// Runs the cycles from the entry evaluation to the end of the search.
+SearchEnd RunCycles(Search& s, double epsgain, int32_t maxcycle) {
+  s.fbase = s.objective(s.p);
+  if (!(s.fbase > FINFEAS)) return SearchEnd::InfeasibleStart;
   for (;;) {
     ExploratoryMoves(s);
     PatternMove(s);
@@ -147,10 +150,10 @@ bool RunCycles(Search& s, double epsgain, int32_t maxcycle) {
     }
     if (done || StepsConverged(s)) {
       Finish(s);
-      return true;
+      return SearchEnd::Finished;
     }
-    CountCycle();
-    if (RS.ITER > maxcycle) return true;
+    CountCycle(s.p);
+    if (s.p.ITER > maxcycle) return SearchEnd::CycleLimit;
     if (s.ftry > FINFEAS) s.fbase = s.ftry;
     s.fcycle = s.fbase;
   }
@@ -158,25 +161,20 @@ bool RunCycles(Search& s, double epsgain, int32_t maxcycle) {
 
 }  // namespace
 
-void Maximize(int32_t& npar, double epsgain, double contract, double reltol, int32_t maxcycle,
-              Objective objective) {
-  if (npar <= 0) return;
-  if (npar > IMAX_PARAMETERS) {
-    npar = -npar;
-    return;
+SearchResult Maximize(const SearchSettings& settings, const SearchSpace& space, ParameterPoint& point,
+                      Objective objective) {
+  const int32_t npar = space.NPAR;
+  if (npar <= 0) return {SearchEnd::NoParameters, npar};
+  if (npar > IMAX_PARAMETERS) return {SearchEnd::TooMany, -npar};
+  Search s{npar, settings.CONTRACT, settings.RELTOL, space, point, objective, {}, 0.0, 0.0, FNONE, false,
+           space.NFREE};
+  for (int32_t i = 1; i <= s.n; ++i) s.xbase[i] = point.X[i];
+  try {
+    const SearchEnd end = RunCycles(s, settings.EPSGAIN, settings.MAXCYCLE);
+    return {end, end == SearchEnd::InfeasibleStart ? 0 : npar};
+  } catch (const OverflowInSearch&) {
+    return {SearchEnd::Overflow, npar};
   }
-  Search s{};
-  s.n = npar;
-  s.contract = contract;
-  s.reltol = reltol;
-  s.objective = objective;
-  s.fcycle = FNONE;
-  s.halve = false;
-  for (int32_t i = 1; i <= s.n; ++i) {
-    s.nfree += RS.FREE[i];
-    s.xbase[i] = RS.X[i];
-  }
-  if (!RunCycles(s, epsgain, maxcycle)) npar = 0;
 }
 
 }  // namespace lodscan

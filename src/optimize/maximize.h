@@ -1,7 +1,10 @@
-// Bounded derivative-free pattern search that maximizes the objective over the parameter table.
+// Bounded derivative-free pattern search that maximizes an objective over a parameter point.
 #pragma once
 
 #include <cstdint>
+
+#include "core/function_ref.h"
+#include "core/parameter_point.h"
 
 namespace lodscan {
 
@@ -10,12 +13,46 @@ inline constexpr double CONTRACT = 0.5;
 inline constexpr double RELTOL = 9.999999747378752E-05;    // 1.0E-4 as a 4-byte real
 inline constexpr int32_t MAXCYCLE = 500;
 
-// The objective evaluates at the run state's X and stores its value in `value`.
-using Objective = void (*)(double& value);
+// The settings every search of a run passes.
+struct SearchSettings {
+  double EPSGAIN = lodscan::EPSGAIN;
+  double CONTRACT = lodscan::CONTRACT;
+  double RELTOL = lodscan::RELTOL;
+  int32_t MAXCYCLE = lodscan::MAXCYCLE;
+};
 
-// Moves X and STEP of the run state toward a maximum of the objective; counts cycles
-// in ITER. Overwrites npar with 0 (infeasible start) or -npar (npar above 30).
-void Maximize(int32_t& npar, double epsgain, double contract, double reltol, int32_t maxcycle,
-              Objective objective);
+// What the search may move: parameters 1..NPAR, those whose FREE flag is not 0 (read at
+// every use), the pattern move kept within GL and GR. NFREE is the count of free flags that
+// the convergence test must reach, taken at entry (FREE(1) + ... + FREE(NPAR) as they stand).
+struct SearchSpace {
+  int32_t NPAR;
+  const int32_t* FREE;
+  const double* GL;
+  const double* GR;
+  int64_t NFREE;
+};
+
+// The objective evaluates at the point's X (it may rewrite X of tied parameters) and
+// returns its value.
+using Objective = FunctionRef<double(ParameterPoint&)>;
+
+enum class SearchEnd {
+  NoParameters,     // NPAR at most 0: nothing evaluated or changed
+  TooMany,          // NPAR above 30: nothing evaluated; the count becomes -NPAR
+  InfeasibleStart,  // the start value is at or below the infeasible value; the count becomes 0
+  Finished,         // the gain or the steps became small
+  CycleLimit,       // ITER passed MAXCYCLE
+  Overflow,         // a parameter value or step left the range of 8-byte reals
+};
+
+struct SearchResult {
+  SearchEnd end;
+  int32_t NPAR;  // the parameter count as the search leaves it
+};
+
+// Moves X and STEP of the point toward a maximum of the objective and counts the cycles
+// in its ITER.
+SearchResult Maximize(const SearchSettings& settings, const SearchSpace& space, ParameterPoint& point,
+                      Objective objective);
 
 }  // namespace lodscan

@@ -3,15 +3,25 @@
 
 #include <cstdint>
 
+#include "core/limits.h"
+
 namespace lodscan {
 
-// Y(1..NIND, 1..10) := a random rearrangement of the rows of YSAVE.
-void ShufflePhenotypes();
+// The run's one random stream: the minimal standard generator (multiplier 48271, modulus
+// 2^31 - 1), SEED 1 at program start.
+struct RandomStream {
+  int32_t SEED = 1;
 
-// Advances the generator (multiplier 48271, modulus 2^31 - 1) and returns U in (0, 1].
-float UniformRandom();
+  // Advances SEED and returns U in (0, 1].
+  float UniformRandom();
+};
 
-// The generator's state; 1 at program start.
-int32_t& RandomSeed();
+// Which saved row each individual receives: ROW(i) for i = 1..n, the saved rows drawn one by
+// one without replacement from the pool of rows not yet drawn, in their saved order. Draws
+// n numbers from the stream; with n at most 0 nothing is drawn.
+struct ShuffleRows {
+  int32_t ROW[MAX_IND + 1];
+};
+void ShufflePhenotypes(RandomStream& stream, int32_t n, ShuffleRows& rows);
 
 }  // namespace lodscan

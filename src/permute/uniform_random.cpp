@@ -13,18 +13,14 @@ constexpr int32_t QUOTIENT = 44488;      // MODULUS div MULTIPLIER
 constexpr int32_t REMAINDER = 3399;      // MODULUS mod MULTIPLIER
 constexpr double SCALE = 4.656612873077393E-10;  // 2^-31
 
-int32_t seed = 1;
-
 }  // namespace
-
-int32_t& RandomSeed() { return seed; }
 
 // SEED := 48271 × SEED mod (2^31 - 1) by Schrage's method, so that no intermediate value
 // leaves the 32-bit range; U is SEED × 2^-31 rounded to the nearest 4-byte real.
-float UniformRandom() {
-  seed = MULTIPLIER * (seed % QUOTIENT) - REMAINDER * (seed / QUOTIENT);
-  if (seed <= 0) seed += MODULUS;
-  return static_cast<float>(static_cast<double>(seed) * SCALE);
+float RandomStream::UniformRandom() {
+  SEED = MULTIPLIER * (SEED % QUOTIENT) - REMAINDER * (SEED / QUOTIENT);
+  if (SEED <= 0) SEED += MODULUS;
+  return static_cast<float>(static_cast<double>(SEED) * SCALE);
 }
 
 }  // namespace lodscan

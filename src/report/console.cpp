@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "run/run_end.h"
+#include "report/runtime_error.h"
 
 namespace lodscan {
 

@@ -4,7 +4,6 @@
 #include "report/console.h"
 #include "report/formatted.h"
 #include "report/free_form.h"
-#include "run/run_state.h"
 
 namespace lodscan {
 
@@ -13,8 +12,8 @@ namespace {
 // X(1) .. X(16) close every null-fit and position line, whatever NPAR is.
 constexpr int X_COLUMNS = 16;
 
-int AppendParameterValues(Item* items, int n) {
-  for (int h = 1; h <= X_COLUMNS; ++h) items[n++] = Real(RS.X[h]);
+int AppendParameterValues(Item* items, int n, const double* x) {
+  for (int h = 1; h <= X_COLUMNS; ++h) items[n++] = Real(x[h]);
   return n;
 }
 
@@ -24,13 +23,13 @@ void WriteStepPrompt() { WriteFreeForm(Channel::Console, {Text("INPUT STEP FOR L
 
 void WritePermutationPrompt() { WriteFreeForm(Channel::Console, {Text(" permute? (0/number)")}); }
 
-void WriteNullFitConsoleLine() { WriteFreeForm(Channel::Console, {Text(" LH NOT LINKED="), Real(RS.LH0)}); }
+void WriteNullFitConsoleLine(double LH0) { WriteFreeForm(Channel::Console, {Text(" LH NOT LINKED="), Real(LH0)}); }
 
-void WriteNullFitResultLine() {
+void WriteNullFitResultLine(double LH0, const double* x) {
   Item items[2 + X_COLUMNS];
   items[0] = Real4(NOQTL_POS);
-  items[1] = Real(RS.LH0);
-  const int n = AppendParameterValues(items, 2);
+  items[1] = Real(LH0);
+  const int n = AppendParameterValues(items, 2, x);
   WriteFormatted(Channel::Result, "(F5.2,E16.8,16F8.4)", items, n);
 }
 
@@ -43,27 +42,27 @@ void WriteScanHeader(int32_t g, double start, double finish) {
   WriteRecord(Channel::Result, record);
 }
 
-void WritePositionLines(int32_t marker, double dist) {
-  const double lod = RS.LH - RS.LH0;
+void WritePositionLines(const PositionLine& line) {
+  const double lod = line.LH - line.LH0;
   Item items[7 + X_COLUMNS];
-  items[0] = Real(RS.SCANPOS);
-  items[1] = Int(marker);
-  items[2] = Real(dist);
+  items[0] = Real(line.SCANPOS);
+  items[1] = Int(line.marker);
+  items[2] = Real(line.DIST);
   items[3] = Text(" -2LN(LIK)=");
-  items[4] = Real(RS.LH * (-2.0));
+  items[4] = Real(line.LH * (-2.0));
   items[5] = Text(" LOD=");
   items[6] = Real(lod);
-  const int n = AppendParameterValues(items, 7);
+  const int n = AppendParameterValues(items, 7, line.X);
   WriteFormatted(Channel::Result, "(F6.2,I3,F5.1,A11,F10.5,A5,F10.5,16F8.4)", items, n);
-  WriteFreeForm(Channel::Console, {Text("POS,LOD"), Real(RS.SCANPOS), Real(lod)});
+  WriteFreeForm(Channel::Console, {Text("POS,LOD"), Real(line.SCANPOS), Real(lod)});
 }
 
-void WriteMaximumLine() {
-  WriteFormatted(Channel::Result, "(A10,F10.5)", {Text("MAX.LOD="), Real(RS.LHMAX - RS.LH0)});
+void WriteMaximumLine(double LHMAX, double LH0) {
+  WriteFormatted(Channel::Result, "(A10,F10.5)", {Text("MAX.LOD="), Real(LHMAX - LH0)});
 }
 
-void WritePermutationLine() {
-  const Item items[] = {Int(RS.IPERM), Text(" MAX.LOD="), Real(RS.LHMAX - RS.LH0)};
+void WritePermutationLine(int32_t IPERM, double LHMAX, double LH0) {
+  const Item items[] = {Int(IPERM), Text(" MAX.LOD="), Real(LHMAX - LH0)};
   Record record;
   BuildFormatted(record, "(I6,A10,F10.5)", items, 3);
   WriteRecord(Channel::Result, record);

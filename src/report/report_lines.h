@@ -8,25 +8,37 @@ namespace lodscan {
 // Value written in the position column of the null-fit line (-99.0 as a 4-byte real).
 inline constexpr float NOQTL_POS = -99.0f;
 
+// The parameter values X(1) .. X(16) close every null-fit and position line, whatever the
+// parameter count is; x points at a table indexed from 1 with at least 16 entries.
 void WriteStepPrompt();         // console: "INPUT STEP FOR LINEAR SCAN:"
 void WritePermutationPrompt();  // console: " permute? (0/number)"
 
 // Console: " LH NOT LINKED=" and LH0.
-void WriteNullFitConsoleLine();
+void WriteNullFitConsoleLine(double LH0);
 // Result file: NOQTL_POS, LH0 and X(1) .. X(16).
-void WriteNullFitResultLine();
+void WriteNullFitResultLine(double LH0, const double* x);
 
 // Console copy, then result file: "scan: group " g "; start at " start "; finish at " finish.
 void WriteScanHeader(int32_t g, double start, double finish);
 
+// One scan position's fit.
+struct PositionLine {
+  double SCANPOS;
+  int32_t marker;  // the last marker of the group at or before SCANPOS
+  double DIST;     // SCANPOS - POS(marker)
+  double LH;
+  double LH0;
+  const double* X;
+};
+
 // Result file: SCANPOS, marker, DIST, -2 LH, LOD and X(1) .. X(16); then the console
 // line "POS,LOD" with SCANPOS and the LOD.
-void WritePositionLines(int32_t marker, double dist);
+void WritePositionLines(const PositionLine& line);
 
 // Result file only: "MAX.LOD=" and LHMAX - LH0.
-void WriteMaximumLine();
+void WriteMaximumLine(double LHMAX, double LH0);
 
 // Result file, then its console copy: IPERM, " MAX.LOD=" and LHMAX - LH0.
-void WritePermutationLine();
+void WritePermutationLine(int32_t IPERM, double LHMAX, double LH0);
 
 }  // namespace lodscan

@@ -8,8 +8,7 @@
 #include "report/console.h"
 #include "report/free_form.h"
 #include "report/report_lines.h"
-#include "run/genome_scan.h"
-#include "run/run_state.h"
+#include "run/scan_cursor.h"
 
 namespace lodscan {
 
@@ -17,43 +16,45 @@ namespace {
 
 // The largest magnitude a scan position can take: positions run from a group's first
 // marker to its last.
-double LargestScanMagnitude() {
+double LargestScanMagnitude(const RunInputs& in) {
   double largest = 0.0;
-  for (int32_t g = 1; g <= RS.NGROUP; ++g) {
-    if (HoldsFixedGene(g)) continue;
-    largest = std::fmax(largest, std::fabs(RS.POS[RS.GRPEND[g - 1] + 1]));
-    largest = std::fmax(largest, std::fabs(RS.POS[RS.GRPEND[g]]));
+  for (int32_t g = 1; g <= in.NGROUP; ++g) {
+    if (HoldsFixedGene(in, g)) continue;
+    largest = std::fmax(largest, std::fabs(in.POS[in.GRPEND[g - 1] + 1]));
+    largest = std::fmax(largest, std::fabs(in.POS[in.GRPEND[g]]));
   }
   return largest;
 }
 
 }  // namespace
 
-bool ScanStepMovesScan(double step) {
+bool ScanStepMovesScan(const RunInputs& in, double step) {
   if (!(step > 0.0)) return false;
   // A step of at least one unit in the last place of the largest position moves every
   // position, since the spacing of 8-byte reals only shrinks toward 0.
-  const double largest = LargestScanMagnitude();
+  const double largest = LargestScanMagnitude(in);
   const double spacing = std::nextafter(largest, std::numeric_limits<double>::infinity()) - largest;
   return step >= spacing;
 }
 
-void AskScanStep() {
+void AskScanStep(RunInputs& in) {
   for (;;) {
     WriteStepPrompt();
     ConsoleFlush();
-    FreeFormRead(ConsoleInput(), RS.SCANSTEP);
+    FreeFormRead(ConsoleInput(), in.SCANSTEP);
     ConsoleAnswerRead();
-    if (ScanStepMovesScan(RS.SCANSTEP)) return;
+    if (ScanStepMovesScan(in, in.SCANSTEP)) return;
     WriteFreeForm(Channel::Console, {Text(" THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN")});
   }
 }
 
-void AskPermutations() {
+int32_t AskPermutations() {
   WritePermutationPrompt();
   ConsoleFlush();
-  FreeFormRead(ConsoleInput(), RS.NPERM);
+  int32_t nperm = 0;
+  FreeFormRead(ConsoleInput(), nperm);
   ConsoleAnswerRead();
+  return nperm;
 }
 
 }  // namespace lodscan

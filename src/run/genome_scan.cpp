@@ -1,90 +1,44 @@
 // The genome scan: a putative gene moved along every group that holds no fixed gene.
 #include "run/genome_scan.h"
 
-#include "model/likelihood.h"
-#include "model/qtl_probability.h"
-#include "optimize/maximize.h"
+#include "report/free_form.h"
 #include "report/report_lines.h"
-#include "run/run_state.h"
+#include "run/run_end.h"
+#include "run/scan_cursor.h"
 
 namespace lodscan {
 
+void ReportFitStop(FitStop stop) {
+  if (stop == FitStop::NoInterval) ERRSTOP("NON REULEZZZ");
+  if (stop == FitStop::Overflow) MathError("overflow in the search: a parameter value or step beyond 8-byte reals");
+}
+
 namespace {
 
-// Every position starts from the parameter file's start point; FREE and LINK keep what
-// the likelihood's ties made of them.
-void RestoreStartPoint() {
-  for (int32_t h = 1; h <= RS.NPAR; ++h) {
-    RS.X[h] = RS.XSAVE[h];
-    RS.STEP[h] = RS.STEPSAVE[h];
-  }
-  RS.ITER = 0;
-}
-
-void FitPosition(int32_t g) {
-  RestoreStartPoint();
-  PlaceGeneSlots(g);
-  FillQtlProbabilities();
-  Maximize(RS.NPAR, EPSGAIN, CONTRACT, RELTOL, MAXCYCLE, LogLikelihood);
-  LogLikelihood(RS.LH);
-  if (RS.LH > RS.LHMAX) RS.LHMAX = RS.LH;
-}
-
-void ReportPosition(int32_t g) {
-  const int32_t k = MarkerAtOrBefore(g) + 1;
-  const double dist = RS.SCANPOS - RS.POS[k - 1];
-  WritePositionLines(k - 1, dist);
-}
-
-void ScanGroup(int32_t g, ScanForm form) {
-  const double start = RS.POS[RS.GRPEND[g - 1] + 1];
-  const double finish = RS.POS[RS.GRPEND[g]];
-  RS.SCANPOS = start;
-  if (form == ScanForm::Reporting) WriteScanHeader(g, start, finish);
-  RS.LINKED = 1;
-  if (finish < start) return;
-  do {
-    FitPosition(g);
-    if (form == ScanForm::Reporting) ReportPosition(g);
-  } while (AdvanceScanPosition(finish));
+void ReportPosition(const RunInputs& in, int32_t g, double scanpos, const FitOutcome& fit, double LH0) {
+  const int32_t marker = MarkerAtOrBefore(in, g, scanpos);
+  WritePositionLines({scanpos, marker, scanpos - in.POS[marker], fit.LH, LH0, fit.carried.point.X});
 }
 
 }  // namespace
 
-bool HoldsFixedGene(int32_t g) {
-  for (int32_t j = 1; j <= RS.NFIX && j <= MAX_FIX; ++j) {
-    if (RS.FIXGRP[j] == g) return true;
+double GenomeScan(const RunInputs& in, ScanForm form, int64_t perm, const TraitColumn& y, double LH0,
+                  CarriedFit& carried, FitSource& fits, int64_t& positions) {
+  double LHMAX = LH0;
+  positions = 0;
+  ScanCursor cursor(in);
+  for (ScanCursor::Step step; (step = cursor.Next()) != ScanCursor::Step::End;) {
+    if (step == ScanCursor::Step::Group) {
+      if (form == ScanForm::Reporting) WriteScanHeader(cursor.group(), cursor.start(), cursor.finish());
+      continue;
+    }
+    const FitOutcome fit = fits.PositionFit(perm, positions++, y, cursor.group(), cursor.SCANPOS(), carried);
+    ReportFitStop(fit.stop);
+    carried = fit.carried;
+    if (fit.LH > LHMAX) LHMAX = fit.LH;
+    if (form == ScanForm::Reporting) ReportPosition(in, cursor.group(), cursor.SCANPOS(), fit, LH0);
   }
-  return false;
-}
-
-void PlaceGeneSlots(int32_t g) {
-  for (int32_t s = 1; s <= NSLOT; ++s) {
-    RS.QGRP[s] = g;
-    RS.QPOS[s] = RS.SCANPOS;
-  }
-  for (int32_t j = 1; j <= RS.NFIX && j <= MAX_FIX; ++j) {
-    RS.QGRP[j] = RS.FIXGRP[j];
-    RS.QPOS[j] = RS.FIXPOS[j];
-  }
-}
-
-bool AdvanceScanPosition(double finish) {
-  const long double sum = static_cast<long double>(RS.SCANPOS) + static_cast<long double>(RS.SCANSTEP);
-  RS.SCANPOS = static_cast<double>(sum);
-  return sum <= static_cast<long double>(finish);
-}
-
-int32_t MarkerAtOrBefore(int32_t g) {
-  int32_t k = RS.GRPEND[g - 1] + 1;
-  while (k <= RS.GRPEND[g] && RS.POS[k] <= RS.SCANPOS) ++k;
-  return k - 1;
-}
-
-void GenomeScan(ScanForm form) {
-  for (int32_t g = 1; g <= RS.NGROUP; ++g) {
-    if (!HoldsFixedGene(g)) ScanGroup(g, form);
-  }
+  return LHMAX;
 }
 
 }  // namespace lodscan

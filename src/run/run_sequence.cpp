@@ -2,102 +2,121 @@
 #include "run/run_sequence.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "input/control_file.h"
 #include "input/data_file.h"
 #include "input/open_named_file.h"
 #include "input/parameter_file.h"
-#include "model/likelihood.h"
-#include "optimize/maximize.h"
-#include "permute/shuffle.h"
 #include "report/console.h"
 #include "report/report_lines.h"
 #include "run/console_answers.h"
+#include "run/fit_source.h"
 #include "run/genome_scan.h"
 #include "run/run_end.h"
-#include "run/run_state.h"
+#include "run/thread_count.h"
 #include "run/trait_transform.h"
 
 namespace lodscan {
 
 namespace {
 
-void ReadInputs() {
-  ReadControlHead();
-  ReadDataFile();
-  BuildGroupEnds();
-  CheckGroupCount();
-  ReadParameterFile();
-  RS.ITER = 0;
-  ReadFixedGenes();
+void ReadInputs(RunInputs& in) {
+  ReadControlHead(in);
+  ReadDataFile(in);
+  BuildGroupEnds(in);
+  CheckGroupCount(in);
+  ReadParameterFile(in);
+  ReadFixedGenes(in);
 }
 
-void OpenResult() {
+void OpenResult(const RunInputs& in) {
   char name[TEXT_LEN + 1];
-  std::FILE* file = OpenResultFile(UNIT_RESULT, RS.RESFILE, TEXT_LEN, name);
+  std::FILE* file = OpenResultFile(UNIT_RESULT, in.RESFILE, TEXT_LEN, name);
   ResultAttach(file, name);
 }
 
-// The no-QTL model fitted from the current X, STEP and ITER; its value goes to LH0.
-void FitWithoutQtl() {
-  RS.LINKED = 0;
-  Maximize(RS.NPAR, EPSGAIN, CONTRACT, RELTOL, MAXCYCLE, LogLikelihood);
-  LogLikelihood(RS.LH0);
+// The state that passes from fit to fit along the run, and where the fits come from.
+struct RunFits {
+  const RunInputs& in;
+  FitSource& fits;
+  CarriedFit carried;
+  int64_t positions = 0;  // scan positions per scan
+};
+
+// The no-QTL model fitted from what the last fit handed on; returns LH0.
+double FitWithoutQtl(RunFits& run, int64_t perm, const TraitColumn& y, int64_t nfree) {
+  const FitOutcome fit = run.fits.NullFit(perm, y, run.carried, nfree);
+  ReportFitStop(fit.stop);
+  run.carried = fit.carried;
+  return fit.LH;
 }
 
-void SavePhenotypes() {
-  for (int32_t i = 1; i <= RS.NIND; ++i) {
-    for (int32_t t = 1; t <= MAX_TRAIT; ++t) RS.YSAVE[i][t] = RS.Y[i][t];
+// Each permutation refits the no-QTL model from where the last fit left X, STEP and ITER,
+// and scans silently; its maximum LOD is the permutation's line.
+void PermutationTest(RunFits& run) {
+  const int32_t nperm = AskPermutations();
+  if (nperm <= 0) return;
+  PermutationColumns columns(run.in);
+  run.fits.StartPermutations(nperm, run.positions, columns);
+  for (int32_t p = 1; p <= nperm; ++p) {
+    const std::shared_ptr<const TraitColumn> y = columns.Column(p);
+    const double LH0 = FitWithoutQtl(run, p, *y, run.in.NFREE_TIED);
+    WriteNullFitConsoleLine(LH0);
+    int64_t positions = 0;
+    const double LHMAX = GenomeScan(run.in, ScanForm::Silent, p, *y, LH0, run.carried, run.fits, positions);
+    WritePermutationLine(p, LHMAX, LH0);
+    columns.Release(p);
   }
 }
 
-void RestorePhenotypes() {
-  for (int32_t i = 1; i <= RS.NIND; ++i) {
-    for (int32_t t = 1; t <= MAX_TRAIT; ++t) RS.Y[i][t] = RS.YSAVE[i][t];
-  }
+// One thread: every fit made in turn on the main thread, no worker started.
+std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, int threads) {
+  return threads <= 1 ? SerialFits(in) : ParallelFits(in, threads);
 }
 
-// Each permutation refits the no-QTL model from where the last fit left X, STEP and
-// ITER, and scans silently; its maximum LOD is the permutation's line.
-void PermutationTest() {
-  AskPermutations();
-  if (RS.NPERM <= 0) return;
-  SavePhenotypes();
-  for (int64_t p = 1; p <= RS.NPERM; ++p) {
-    RS.IPERM = static_cast<int32_t>(p);
-    ShufflePhenotypes();
-    FitWithoutQtl();
-    WriteNullFitConsoleLine();
-    RS.LHMAX = RS.LH0;
-    GenomeScan(ScanForm::Silent);
-    WritePermutationLine();
+int ThreadsOfRun() {
+  std::string warning;
+  const int threads = ThreadCount(std::getenv("LODSCAN_THREADS"), std::thread::hardware_concurrency(), warning);
+  if (!warning.empty()) {
+    std::fprintf(stderr, "%s\n", warning.c_str());
+    std::fflush(stderr);
   }
-  RestorePhenotypes();
+  return threads;
 }
 
-void Run() {
-  ReadInputs();
-  TransformTrait();
-  AskScanStep();
-  OpenResult();
-  FitWithoutQtl();
-  WriteNullFitConsoleLine();
-  WriteNullFitResultLine();
-  RS.LHMAX = RS.LH0;
-  GenomeScan(ScanForm::Reporting);
-  WriteMaximumLine();
-  if (RS.NFIX == 0) PermutationTest();
+void Run(RunInputs& in, int threads) {
+  ReadInputs(in);
+  TransformTrait(in);
+  AskScanStep(in);
+  OpenResult(in);
+  // From here on the inputs are read-only.
+  const RunInputs& inputs = in;
+  const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, threads);
+  RunFits run{inputs, *fits, StartOfRun(inputs)};
+  const std::shared_ptr<const TraitColumn> y = RealTrait(inputs);
+  // The run's first search counts the free flags as the file gives them.
+  const double LH0 = FitWithoutQtl(run, 0, *y, inputs.NFREE_FILE);
+  WriteNullFitConsoleLine(LH0);
+  WriteNullFitResultLine(LH0, run.carried.point.X);
+  const double LHMAX = GenomeScan(inputs, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions);
+  WriteMaximumLine(LHMAX, LH0);
+  if (inputs.NFIX == 0) PermutationTest(run);
   ResultClose();
 }
 
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
-  ResetRunState();
   SetFileNameArguments(argc, argv);
+  const int threads = ThreadsOfRun();
   int status = 0;
   try {
-    Run();
+    const auto in = std::make_unique<RunInputs>();
+    Run(*in, threads);
   } catch (const RunEnd& end) {
     status = end.status;
     // Lines written before an early end stay in the result file.

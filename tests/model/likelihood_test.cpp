@@ -4,33 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
-#include "model/model_tables.h"
-#include "parameter_setup.h"
-#include "run/run_state.h"
+#include "map_setup.h"
 
 namespace lodscan {
 namespace {
 
-using test::SetParameter;
-
-class Likelihood : public ::testing::Test {
+class Likelihood : public ::testing::Test, public test::ModelWorld {
  protected:
   void SetUp() override {
-    ResetRunState();
-    ResetModelTables();
-    test::SetPlainModel();
-    RS.ITRAIT = 2;
+    SetPlainModel();
+    in.ITRAIT = 2;
   }
-  static double Value() {
-    double v = 12345.0;
-    LogLikelihood(v);
-    return v;
-  }
-  static void SetTraits(std::initializer_list<double> ys) {
+  void SetTraits(std::initializer_list<double> ys) {
     int i = 0;
-    for (double y : ys) RS.Y[++i][2] = y;
-    RS.NIND = i;
+    for (double y : ys) Y[++i] = y;
+    in.NIND = i;
   }
 };
 
@@ -42,53 +32,53 @@ TEST(NormalDensity, UsesTheFourByteTwoPi) {
 
 TEST_F(Likelihood, NotLinkedSumsTheLog10DensitiesAroundTheMean) {
   SetTraits({0.5, -1.0, 2.0});
-  RS.X[1] = 0.25;
-  RS.X[9] = 2.0;
+  X[1] = 0.25;
+  X[9] = 2.0;
   EXPECT_NEAR(Value(), -2.1577535118258485974, 1e-14);
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(MT.CLASSW[k], 0.125) << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(fit.work.CLASSW[k], 0.125) << k;
 }
 
 TEST_F(Likelihood, NotLinkedDependsOnlyOnTheMeanOfTheRoundedClassMeans) {
   SetTraits({0.5, -1.0, 2.0, 0.75});
-  RS.X[1] = 1.0;
+  X[1] = 1.0;
   const double base = Value();
   // Gene 1 splits the classes into 0.5 and 1.5: the same mean.
-  RS.X[1] = 0.5;
-  RS.X[2] = 1.0;
+  X[1] = 0.5;
+  X[2] = 1.0;
   EXPECT_EQ(Value(), base);
   // A change below 4-byte resolution changes no class mean.
-  RS.X[1] = 1.0 + 1e-12;
-  RS.X[2] = 0.0;
+  X[1] = 1.0 + 1e-12;
+  X[2] = 0.0;
   EXPECT_EQ(Value(), base);
-  RS.X[1] = 1.0 + 1e-6;
+  X[1] = 1.0 + 1e-6;
   EXPECT_NE(Value(), base);
 }
 
 TEST_F(Likelihood, LinkedWeightsTheClassMeansByTheGeneProbabilities) {
   SetTraits({2.0});
-  for (int k = 1; k <= 8; ++k) RS.X[k] = std::ldexp(1.0, 1 - k);  // 1, 0.5, ..., 1/128
-  RS.X[9] = 0.5;
-  RS.LINKED = 1;
-  RS.PQ[1][1] = 0.5, RS.PQ[2][1] = 0.25, RS.PQ[3][1] = 1.0;
+  for (int k = 1; k <= 8; ++k) X[k] = std::ldexp(1.0, 1 - k);  // 1, 0.5, ..., 1/128
+  X[9] = 0.5;
+  fit.LINKED = 1;
+  fit.PQ[1][1] = 0.5, fit.PQ[2][1] = 0.25, fit.PQ[3][1] = 1.0;
   // Expected value 1.4619140625 from the class means 1, 1.5, 1.25, 1.125, 1.8125, ...
   EXPECT_NEAR(Value(), -0.37431898684643059101, 1e-15);
   const double weights[] = {0.0, 0.0, 0.0, 0.375, 0.0, 0.125, 0.375, 0.125};
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(MT.CLASSW[k], weights[k - 1]) << k;
-  EXPECT_EQ(MT.CLASSMEAN[8], 1.9921875f);
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(fit.work.CLASSW[k], weights[k - 1]) << k;
+  EXPECT_EQ(fit.work.CLASSMEAN[8], 1.9921875f);
 
   // New probabilities for the individual give new weights: gene 3 now has genotype 3.
-  RS.PQ[3][1] = 0.0;
+  fit.PQ[3][1] = 0.0;
   Value();
   const double moved[] = {0.375, 0.375, 0.125, 0.0, 0.125, 0.0, 0.0, 0.0};
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(MT.CLASSW[k], moved[k - 1]) << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(fit.work.CLASSW[k], moved[k - 1]) << k;
 }
 
 TEST_F(Likelihood, SameProbabilityAtAllGenesPutsAnIndividualWhollyInAnEndClass) {
   constexpr double LOG10_C = -0.39908989078316786491;  // variance 1, residual 0
-  for (int k = 1; k <= 8; ++k) RS.X[k] = 0.25 * k;
-  RS.LINKED = 1;
+  for (int k = 1; k <= 8; ++k) X[k] = 0.25 * k;
+  fit.LINKED = 1;
   SetTraits({9.0, 0.25});  // class 8's mean, then class 1's
-  for (int s = 1; s <= 3; ++s) RS.PQ[s][1] = 1.0, RS.PQ[s][2] = 0.0;
+  for (int s = 1; s <= 3; ++s) fit.PQ[s][1] = 1.0, fit.PQ[s][2] = 0.0;
   EXPECT_NEAR(Value(), 2 * LOG10_C, 1e-15);
 }
 
@@ -104,27 +94,27 @@ TEST_F(Likelihood, VectorsWithoutADensityAreInfeasible) {
   SetTraits({0.5, 1.0});
   const struct {
     const char* what;
-    void (*set)();
+    std::function<void()> set;
   } cases[] = {
-      {"free parameter on its bound", [] { RS.FREE[1] = 1, RS.X[1] = -10.0; }},
-      {"free variance moved to 0", [] { RS.FREE[9] = 1, RS.GL[9] = -1.0, RS.X[9] = 0.0; }},
-      {"free variance moved below 0", [] { RS.FREE[9] = 1, RS.GL[9] = -1.0, RS.X[9] = -0.5; }},
-      {"held variance of 0", [] { RS.X[9] = 0.0; }},
-      {"fewer than nine parameters", [] { RS.NPAR = 4, RS.X[9] = 0.0; }},
-      {"class mean beyond a 4-byte real", [] { RS.X[1] = 1e39, RS.GR[1] = 1e40; }},
-      {"log10 likelihood beyond an 8-byte real", [] { RS.X[1] = 1e38, RS.X[9] = 1e-300; }},
+      {"free parameter on its bound", [&] { in.FREE[1] = 1, X[1] = -10.0; }},
+      {"free variance moved to 0", [&] { in.FREE[9] = 1, in.GL[9] = -1.0, X[9] = 0.0; }},
+      {"free variance moved below 0", [&] { in.FREE[9] = 1, in.GL[9] = -1.0, X[9] = -0.5; }},
+      {"held variance of 0", [&] { X[9] = 0.0; }},
+      {"fewer than nine parameters", [&] { in.NPAR = 4, X[9] = 0.0; }},
+      {"class mean beyond a 4-byte real", [&] { X[1] = 1e39, in.GR[1] = 1e40; }},
+      {"log10 likelihood beyond an 8-byte real", [&] { X[1] = 1e38, X[9] = 1e-300; }},
   };
   for (const auto& c : cases) {
-    test::SetPlainModel();
+    SetPlainModel();
     c.set();
     EXPECT_EQ(Value(), -99999998430674944.0) << c.what;
   }
 }
 
 TEST_F(Likelihood, NoIndividualsGiveZero) {
-  RS.NIND = 0;
+  in.NIND = 0;
   EXPECT_EQ(Value(), 0.0);
-  RS.LINKED = 1;
+  fit.LINKED = 1;
   EXPECT_EQ(Value(), 0.0);
 }
 

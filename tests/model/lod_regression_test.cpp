@@ -8,13 +8,17 @@
 #include "model/likelihood.h"
 #include "model/qtl_probability.h"
 #include "optimize/maximize.h"
-#include "parameter_setup.h"
-#include "run/run_state.h"
+#include "map_setup.h"
 
 namespace lodscan {
 namespace {
 
-using test::SetParameter;
+// The model bench of this file's tests, made anew by NewWorld().
+std::unique_ptr<test::ModelWorld> world;
+void NewWorld() { world = std::make_unique<test::ModelWorld>(); }
+test::ModelWorld& W() { return *world; }
+
+
 
 constexpr int N = 300;
 constexpr double LOD_TOL = 1e-4;
@@ -53,7 +57,7 @@ int SimulateGroup(Stream& rng, int ind, int firstMarker, const double* pos, int 
     }
     if (rng.Uniform() < Recombination(pos[k] - at)) g = 4 - g;
     at = pos[k];
-    RS.GENO[ind][firstMarker + k] = static_cast<int16_t>(rng.Uniform() < 0.25 ? 0 : g);
+    W().in.GENO[ind][firstMarker + k] = static_cast<int16_t>(rng.Uniform() < 0.25 ? 0 : g);
   }
   return gene;
 }
@@ -62,46 +66,47 @@ int SimulateGroup(Stream& rng, int ind, int firstMarker, const double* pos, int 
 void SimulateCross() {
   const double pos1[] = {0.0, 12.0, 25.0, 40.0, 55.0, 70.0};
   const double pos2[] = {0.0, 20.0, 45.0};
-  ResetRunState();
-  RS.NMARK = 9;
+  NewWorld();
+  W().in.NMARK = 9;
   for (int m = 1; m <= 9; ++m) {
-    RS.LG[m] = static_cast<int16_t>(m <= 6 ? 1 : 2);
-    RS.POS[m] = m <= 6 ? pos1[m - 1] : pos2[m - 7];
+    W().in.LG[m] = static_cast<int16_t>(m <= 6 ? 1 : 2);
+    W().in.POS[m] = m <= 6 ? pos1[m - 1] : pos2[m - 7];
   }
-  BuildGroupEnds();
-  RS.NGROUP = RS.groupsFound;
+  BuildGroupEnds(W().in);
+  W().in.NGROUP = W().in.groupsFound;
   Stream rng{20240611};
-  RS.NIND = N;
-  RS.ITRAIT = 1;
+  W().in.NIND = N;
+  W().in.ITRAIT = 1;
   for (int i = 1; i <= N; ++i) {
     const int gene1 = SimulateGroup(rng, i, 1, pos1, 6, 33.0);
     const int gene2 = SimulateGroup(rng, i, 7, pos2, 3, 20.0);
-    RS.Y[i][1] = 0.3 + 0.6 * (gene1 == 1) + 0.4 * (gene2 == 1) + 0.8 * rng.Normal();
+    W().Y[i] = 0.3 + 0.6 * (gene1 == 1) + 0.4 * (gene2 == 1) + 0.8 * rng.Normal();
   }
 }
 
 // Mean, gene-3 effect and variance free; gene 1's effect free when asked; the rest held at 0.
 void SetModel(bool gene1Free) {
-  for (int h = 1; h <= 8; ++h) SetParameter(h, h, 0, 0.0, -10.0, 10.0);
-  SetParameter(1, 1, 1, 0.0, -10.0, 10.0);
-  SetParameter(4, 4, 1, 0.0, -10.0, 10.0);
-  if (gene1Free) SetParameter(2, 2, 1, 0.0, -10.0, 10.0);
-  SetParameter(9, 9, 1, 1.0, 0.0, 10.0);
+  for (int h = 1; h <= 8; ++h) W().SetParameter(h, h, 0, 0.0, -10.0, 10.0);
+  W().SetParameter(1, 1, 1, 0.0, -10.0, 10.0);
+  W().SetParameter(4, 4, 1, 0.0, -10.0, 10.0);
+  if (gene1Free) W().SetParameter(2, 2, 1, 0.0, -10.0, 10.0);
+  W().SetParameter(9, 9, 1, 1.0, 0.0, 10.0);
   for (int h = 1; h <= 9; ++h) {
-    RS.STEP[h] = 0.1;
-    RS.XSAVE[h] = RS.X[h];
-    RS.STEPSAVE[h] = RS.STEP[h];
+    W().fit.point.STEP[h] = 0.1;
+    W().in.XSAVE[h] = W().X[h];
+    W().in.STEPSAVE[h] = W().fit.point.STEP[h];
   }
 }
 
 // Every fit starts from the saved start point, as the first no-gene fit and the scan do.
 double Fit() {
-  for (int h = 1; h <= RS.NPAR; ++h) RS.X[h] = RS.XSAVE[h], RS.STEP[h] = RS.STEPSAVE[h];
-  RS.ITER = 0;
-  Maximize(RS.NPAR, EPSGAIN, CONTRACT, RELTOL, MAXCYCLE, LogLikelihood);
-  double value = 0.0;
-  LogLikelihood(value);
-  return value;
+  for (int h = 1; h <= W().in.NPAR; ++h) W().X[h] = W().in.XSAVE[h], W().fit.point.STEP[h] = W().in.STEPSAVE[h];
+  W().fit.point.ITER = 0;
+  W().Prepare();
+  const SearchSpace space{W().fit.NPAR, W().in.FREEFIT, W().in.GL, W().in.GR, W().in.NFREE_TIED};
+  Maximize(SearchSettings{}, space, W().fit.point,
+           [](ParameterPoint&) { return LogLikelihood(W().in, W().fit); });
+  return LogLikelihood(W().in, W().fit);
 }
 
 // Residual sum of squares of y on an intercept and the given probability rows, by the
@@ -109,16 +114,16 @@ double Fit() {
 long double Rss(int rows, const int* slots) {
   long double my = 0, m[2] = {0, 0};
   for (int i = 1; i <= N; ++i) {
-    my += RS.Y[i][1];
-    for (int a = 0; a < rows; ++a) m[a] += RS.PQ[slots[a]][i];
+    my += W().Y[i];
+    for (int a = 0; a < rows; ++a) m[a] += W().fit.PQ[slots[a]][i];
   }
   my /= N;
   for (int a = 0; a < rows; ++a) m[a] /= N;
   long double sxx[2][2] = {{0, 0}, {0, 0}}, sxy[2] = {0, 0}, syy = 0;
   for (int i = 1; i <= N; ++i) {
-    const long double y = RS.Y[i][1] - my;
+    const long double y = W().Y[i] - my;
     long double x[2] = {0, 0};
-    for (int a = 0; a < rows; ++a) x[a] = RS.PQ[slots[a]][i] - m[a];
+    for (int a = 0; a < rows; ++a) x[a] = W().fit.PQ[slots[a]][i] - m[a];
     syy += y * y;
     for (int a = 0; a < rows; ++a) {
       sxy[a] += x[a] * y;
@@ -136,16 +141,16 @@ long double Rss(int rows, const int* slots) {
 // Fits the no-gene model, then scans group g in steps of 2.5 cM and checks every position.
 // With two regressors gene slot 1 holds the fixed gene (fixGroup, fixPos).
 void ScanAndCompare(int g, int regressors, int32_t fixGroup, double fixPos) {
-  RS.LINKED = 0;
+  W().fit.LINKED = 0;
   const double lh0 = Fit();
   const long double rss0 = Rss(0, nullptr);
-  RS.LINKED = 1;
-  const double start = RS.POS[RS.GRPEND[g - 1] + 1], finish = RS.POS[RS.GRPEND[g]];
+  W().fit.LINKED = 1;
+  const double start = W().in.POS[W().in.GRPEND[g - 1] + 1], finish = W().in.POS[W().in.GRPEND[g]];
   int positions = 0;
   for (double p = start; p <= finish; p += 2.5, ++positions) {
-    for (int s = 1; s <= 3; ++s) RS.QGRP[s] = g, RS.QPOS[s] = p;
-    if (regressors == 2) RS.QGRP[1] = fixGroup, RS.QPOS[1] = fixPos;
-    FillQtlProbabilities();
+    for (int s = 1; s <= 3; ++s) W().fit.slots.QGRP[s] = g, W().fit.slots.QPOS[s] = p;
+    if (regressors == 2) W().fit.slots.QGRP[1] = fixGroup, W().fit.slots.QPOS[1] = fixPos;
+    FillQtlProbabilities(W().in, W().fit);
     const double lh = Fit();
     const int slots[] = {regressors == 2 ? 1 : 3, 3};
     const long double rss1 = Rss(regressors, slots);

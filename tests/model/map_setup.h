@@ -1,35 +1,81 @@
-// Test helpers: a marker map, genotype rows and an expected early end of the run.
+// Test helpers: run inputs and one fit's state to set up by hand, and an expected early end.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
+#include "core/run_inputs.h"
+#include "model/fit_state.h"
+#include "model/likelihood.h"
 #include "report/console.h"
 #include "run/run_end.h"
-#include "run/run_state.h"
 
 namespace lodscan::test {
 
-// Markers in order with their group labels and positions (cM); builds GRPEND and NGROUP.
-inline void SetMap(std::initializer_list<int> labels, std::initializer_list<double> positions) {
-  int m = 0;
-  for (int label : labels) RS.LG[++m] = static_cast<int16_t>(label);
-  RS.NMARK = m;
-  m = 0;
-  for (double p : positions) RS.POS[++m] = p;
-  BuildGroupEnds();
-  RS.NGROUP = RS.groupsFound;
-}
+// Inputs, a fit state and a trait column, all zero; X is the fit's parameter values, Y its
+// trait values, both indexed from 1.
+struct ModelWorld {
+  std::unique_ptr<RunInputs> inputs = std::make_unique<RunInputs>();
+  std::unique_ptr<FitState> state = std::make_unique<FitState>();
+  std::unique_ptr<double[]> trait = std::make_unique<double[]>(MAX_IND + 1);
+  RunInputs& in = *inputs;
+  FitState& fit = *state;
+  double* X = fit.point.X;
+  double* Y = trait.get();
 
-// Genotype codes of individual ind at markers 1, 2, ...
-inline void SetCodes(int ind, std::initializer_list<int> codes) {
-  int m = 0;
-  for (int code : codes) RS.GENO[ind][++m] = static_cast<int16_t>(code);
-  if (ind > RS.NIND) RS.NIND = ind;
-}
+  ModelWorld() { fit.TRAIT = Y; }
+
+  // Row h: tie entry, free flag, value and bounds; NPAR grows to cover it.
+  void SetParameter(int h, int link, int free, double x, double gl, double gr) {
+    in.LINK[h] = link;
+    in.FREE[h] = free;
+    X[h] = x;
+    in.GL[h] = gl;
+    in.GR[h] = gr;
+    if (h > in.NPAR) in.NPAR = h;
+  }
+
+  // Nine independent held parameters at 0 with wide bounds, variance X(9) = 1.
+  void SetPlainModel() {
+    for (int h = 1; h <= 9; ++h) SetParameter(h, h, 0, 0.0, -10.0, 10.0);
+    SetParameter(9, 9, 0, 1.0, 0.0, 10.0);
+  }
+
+  // The ties normalised as the parameter file's reader leaves them, the fit's count taken
+  // from the table.
+  void Prepare() {
+    NormaliseTies(in);
+    fit.NPAR = in.NPAR;
+  }
+
+  // The log10 likelihood at X.
+  double Value() {
+    Prepare();
+    return LogLikelihood(in, fit);
+  }
+
+  // Markers in order with their group labels and positions (cM); builds GRPEND and NGROUP.
+  void SetMap(std::initializer_list<int> labels, std::initializer_list<double> positions) {
+    int m = 0;
+    for (int label : labels) in.LG[++m] = static_cast<int16_t>(label);
+    in.NMARK = m;
+    m = 0;
+    for (double p : positions) in.POS[++m] = p;
+    BuildGroupEnds(in);
+    in.NGROUP = in.groupsFound;
+  }
+
+  // Genotype codes of individual ind at markers 1, 2, ...
+  void SetCodes(int ind, std::initializer_list<int> codes) {
+    int m = 0;
+    for (int code : codes) in.GENO[ind][++m] = static_cast<int16_t>(code);
+    if (ind > in.NIND) in.NIND = ind;
+  }
+};
 
 struct EndOfRun {
   bool ended = false;

@@ -4,14 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "map_setup.h"
-#include "run/run_state.h"
 
 namespace lodscan {
 namespace {
-
-using test::RunCapturingEnd;
-using test::SetCodes;
-using test::SetMap;
 
 // Haldane fractions with 0.01 as a 4-byte real: r(5 cM) = 0.0475812899707856 and so on.
 constexpr double ONE_MINUS_R5 = 0.95241871002921440424;
@@ -19,10 +14,12 @@ constexpr double R5 = 0.047581289970785595759;
 constexpr double ONE_MINUS_R15 = 0.87040911282464557875;
 constexpr double TOL = 1e-15;
 
-class QtlProbability : public ::testing::Test {
+class QtlProbability : public ::testing::Test, public test::ModelWorld {
  protected:
+  // The probability, or -1 when the position lies in no interval of the group.
+  double P(int ind, int g, double pos) { return QtlGenotypeProbability(in, ind, g, pos).value_or(-1.0); }
+
   void SetUp() override {
-    ResetRunState();
     SetMap({1, 1, 1, 1}, {0.0, 10.0, 20.0, 30.0});
     SetCodes(1, {1, 1, 1, 1});
     SetCodes(2, {1, 0, 3, 3});
@@ -57,20 +54,20 @@ TEST_F(QtlProbability, FlankingMarkerRows) {
       {"a code other than 1 and 3 tells nothing", 7, 5.0, ONE_MINUS_R5},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(QtlGenotypeProbability(c.ind, 1, c.pos), c.expected, TOL) << c.what;
+    EXPECT_NEAR(P(c.ind, 1, c.pos), c.expected, TOL) << c.what;
   }
 }
 
 TEST_F(QtlProbability, OneSidedCodeThreeGivesTheFraction) {
   SetCodes(8, {0, 3, 0, 0});
-  EXPECT_NEAR(QtlGenotypeProbability(8, 1, 15.0), R5, TOL);   // left only, 5 cM
-  EXPECT_NEAR(QtlGenotypeProbability(8, 1, 5.0), R5, TOL);    // right only, 5 cM
+  EXPECT_NEAR(P(8, 1, 15.0), R5, TOL);   // left only, 5 cM
+  EXPECT_NEAR(P(8, 1, 5.0), R5, TOL);    // right only, 5 cM
 }
 
 TEST_F(QtlProbability, FarMarkersApproachOneHalf) {
   SetMap({1, 1}, {0.0, 1000.0});
   SetCodes(1, {1, 1});
-  EXPECT_NEAR(QtlGenotypeProbability(1, 1, 500.0), 0.50004539993981658477, TOL);
+  EXPECT_NEAR(P(1, 1, 500.0), 0.50004539993981658477, TOL);
 }
 
 TEST_F(QtlProbability, ColocatedMarkersWithOppositeCallsCancel) {
@@ -80,24 +77,24 @@ TEST_F(QtlProbability, ColocatedMarkersWithOppositeCallsCancel) {
   SetCodes(2, {3, 1, 1});
   SetCodes(3, {1, 1, 3});
   SetCodes(4, {3, 3, 1});
-  EXPECT_EQ(QtlGenotypeProbability(1, 1, 5.5), 0.5);
-  EXPECT_EQ(QtlGenotypeProbability(2, 1, 5.5), 0.5);
-  EXPECT_EQ(QtlGenotypeProbability(3, 1, 5.5), 1.0);
-  EXPECT_EQ(QtlGenotypeProbability(4, 1, 5.5), 0.0);
+  EXPECT_EQ(P(1, 1, 5.5), 0.5);
+  EXPECT_EQ(P(2, 1, 5.5), 0.5);
+  EXPECT_EQ(P(3, 1, 5.5), 1.0);
+  EXPECT_EQ(P(4, 1, 5.5), 0.0);
 }
 
 TEST_F(QtlProbability, PositionSharedByTwoIntervalsLiesInTheLowerOne) {
   // Markers 2 and 3 share 5.5 cM: at 5.5 the interval is markers 1-2, so marker 2 decides.
   SetMap({1, 1, 1, 1}, {0.0, 5.5, 5.5, 20.0});
   SetCodes(1, {3, 1, 3, 3});
-  EXPECT_EQ(QtlGenotypeProbability(1, 1, 5.5), 1.0);
+  EXPECT_EQ(P(1, 1, 5.5), 1.0);
 }
 
 TEST_F(QtlProbability, MapOutOfOrderUsesTheDistanceBetweenPositions) {
   // Marker 2 is missing, so the right flank is marker 3 at 10 cM, 10 cM from 20 cM.
   SetMap({1, 1, 1, 1}, {0.0, 30.0, 10.0, 40.0});
   SetCodes(1, {1, 0, 1, 1});
-  EXPECT_NEAR(QtlGenotypeProbability(1, 1, 20.0), 0.9807075202010606715, TOL);
+  EXPECT_NEAR(P(1, 1, 20.0), 0.9807075202010606715, TOL);
 }
 
 TEST_F(QtlProbability, SingleMarkerGroupIsLocatedAtItsMarker) {
@@ -106,12 +103,12 @@ TEST_F(QtlProbability, SingleMarkerGroupIsLocatedAtItsMarker) {
   SetCodes(1, {0, 0, 1, 0, 0});
   SetCodes(2, {0, 0, 3, 0, 0});
   SetCodes(3, {1, 1, 0, 3, 3});
-  EXPECT_EQ(QtlGenotypeProbability(1, 2, 20.0), 1.0);
-  EXPECT_EQ(QtlGenotypeProbability(2, 2, 20.0), 0.0);
-  EXPECT_EQ(QtlGenotypeProbability(3, 2, 20.0), 0.5);
+  EXPECT_EQ(P(1, 2, 20.0), 1.0);
+  EXPECT_EQ(P(2, 2, 20.0), 0.0);
+  EXPECT_EQ(P(3, 2, 20.0), 0.5);
 }
 
-TEST_F(QtlProbability, PositionOutsideItsGroupEndsTheRun) {
+TEST_F(QtlProbability, PositionOutsideItsGroupLiesInNoInterval) {
   SetMap({1, 1, 2, 2}, {0.0, 10.0, 50.0, 60.0});
   SetCodes(1, {1, 1, 1, 1});
   const struct {
@@ -124,54 +121,50 @@ TEST_F(QtlProbability, PositionOutsideItsGroupEndsTheRun) {
       {"beyond the last group's last marker", 2, 60.5},
       {"a group number with no markers", 3, 0.0},
   };
-  for (const auto& c : cases) {
-    const test::EndOfRun end = RunCapturingEnd([&] { QtlGenotypeProbability(1, c.group, c.pos); });
-    EXPECT_TRUE(end.ended) << c.what;
-    EXPECT_EQ(end.status, 0) << c.what;
-    EXPECT_EQ(end.console, "NON REULEZZZ\r\nStop - Program terminated.\r\n") << c.what;
-  }
+  for (const auto& c : cases) EXPECT_EQ(P(1, c.group, c.pos), -1.0) << c.what;
+  // A fill stops at such a slot.
+  fit.slots.QGRP[3] = 1, fit.slots.QPOS[3] = 15.0;
+  EXPECT_FALSE(FillQtlProbabilities(in, fit));
 }
 
 TEST_F(QtlProbability, FullMarkerTableIsNeverReadBeyondItsEnd) {
   // 100 markers: group 1 holds markers 1-99, group 2 is marker 100 alone at 5 cM.
-  ResetRunState();
-  RS.NMARK = MAX_MARK;
+  in = RunInputs{};
+  in.NMARK = MAX_MARK;
   for (int m = 1; m <= MAX_MARK; ++m) {
-    RS.LG[m] = static_cast<int16_t>(m < MAX_MARK ? 1 : 2);
-    RS.POS[m] = m < MAX_MARK ? m - 1.0 : 5.0;
-    RS.GENO[1][m] = 1;
+    in.LG[m] = static_cast<int16_t>(m < MAX_MARK ? 1 : 2);
+    in.POS[m] = m < MAX_MARK ? m - 1.0 : 5.0;
+    in.GENO[1][m] = 1;
   }
-  RS.NIND = 1;
-  BuildGroupEnds();
-  RS.NGROUP = RS.groupsFound;
-  ASSERT_EQ(RS.NGROUP, 2);
-  EXPECT_EQ(QtlGenotypeProbability(1, 2, 5.0), 1.0);
-  EXPECT_EQ(QtlGenotypeProbability(1, 1, 98.0), 1.0);
-  for (double beyond : {5.5, 4.5}) {
-    EXPECT_TRUE(RunCapturingEnd([&] { QtlGenotypeProbability(1, 2, beyond); }).ended) << beyond;
-  }
-  EXPECT_TRUE(RunCapturingEnd([] { QtlGenotypeProbability(1, 1, 98.5); }).ended);
+  in.NIND = 1;
+  BuildGroupEnds(in);
+  in.NGROUP = in.groupsFound;
+  ASSERT_EQ(in.NGROUP, 2);
+  EXPECT_EQ(P(1, 2, 5.0), 1.0);
+  EXPECT_EQ(P(1, 1, 98.0), 1.0);
+  for (double beyond : {5.5, 4.5}) EXPECT_EQ(P(1, 2, beyond), -1.0) << beyond;
+  EXPECT_EQ(P(1, 1, 98.5), -1.0);
 }
 
 TEST_F(QtlProbability, FillComputesEverySlotOfEveryIndividual) {
   SetMap({1, 1, 2, 2}, {0.0, 10.0, 0.0, 10.0});
-  RS.NIND = 2;
+  in.NIND = 2;
   SetCodes(1, {3, 1, 1, 3});
   SetCodes(2, {1, 1, 3, 1});
-  RS.PQ[1][3] = -7.0;  // beyond NIND: left alone
-  RS.QGRP[1] = 1, RS.QPOS[1] = 2.5;
-  RS.QGRP[2] = 2, RS.QPOS[2] = 7.5;
-  RS.QGRP[3] = 2, RS.QPOS[3] = 0.0;
-  FillQtlProbabilities();
+  fit.PQ[1][3] = -7.0;  // beyond NIND: left alone
+  fit.slots.QGRP[1] = 1, fit.slots.QPOS[1] = 2.5;
+  fit.slots.QGRP[2] = 2, fit.slots.QPOS[2] = 7.5;
+  fit.slots.QGRP[3] = 2, fit.slots.QPOS[3] = 0.0;
+  EXPECT_TRUE(FillQtlProbabilities(in, fit));
   // Flanks 2.5 cM and 7.5 cM away, by slot: codes (3, 1), (1, 3), the marker itself.
-  EXPECT_NEAR(RS.PQ[1][1], 0.25031217479583695666, TOL);
-  EXPECT_NEAR(RS.PQ[2][1], 0.25031217479583695666, TOL);
-  EXPECT_EQ(RS.PQ[3][1], 1.0);
+  EXPECT_NEAR(fit.PQ[1][1], 0.25031217479583695666, TOL);
+  EXPECT_NEAR(fit.PQ[2][1], 0.25031217479583695666, TOL);
+  EXPECT_EQ(fit.PQ[3][1], 1.0);
   // Codes (1, 1), (3, 1), the marker itself.
-  EXPECT_NEAR(RS.PQ[1][2], 0.99813239209865897633, TOL);
-  EXPECT_NEAR(RS.PQ[2][2], 0.74968782520416304334, TOL);
-  EXPECT_EQ(RS.PQ[3][2], 0.0);
-  EXPECT_EQ(RS.PQ[1][3], -7.0);
+  EXPECT_NEAR(fit.PQ[1][2], 0.99813239209865897633, TOL);
+  EXPECT_NEAR(fit.PQ[2][2], 0.74968782520416304334, TOL);
+  EXPECT_EQ(fit.PQ[3][2], 0.0);
+  EXPECT_EQ(fit.PQ[1][3], -7.0);
 }
 
 }  // namespace

@@ -8,14 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "run/run_end.h"
-#include "run/run_state.h"
+#include "core/limits.h"
 
 namespace lodscan {
 namespace {
 
 constexpr double INFEASIBLE = -99999998430674944.0;
 constexpr double BMARGIN = 9.99999983775159E-18;
+
+// The problem being searched: the point, and the count, free flags and bounds of the table.
+struct Problem {
+  ParameterPoint point;
+  int32_t NPAR;
+  int32_t FREE[IMAX_PARAMETERS + 1];
+  double GL[IMAX_PARAMETERS + 1];
+  double GR[IMAX_PARAMETERS + 1];
+};
+Problem prob;
+SearchEnd lastEnd;
 
 // What the objectives saw: X(1) at every evaluation.
 std::vector<double> seen;
@@ -24,61 +34,73 @@ std::vector<double> seen;
 std::vector<double> script;
 
 void Scripted(double& value) {
-  seen.push_back(RS.X[1]);
+  seen.push_back(prob.point.X[1]);
   value = script[seen.size() <= script.size() ? seen.size() - 1 : script.size() - 1];
 }
 
 void Constant(double& value) {
-  seen.push_back(RS.X[1]);
+  seen.push_back(prob.point.X[1]);
   value = -3.0;
 }
 
 void Parabola(double& value) {
-  seen.push_back(RS.X[1]);
-  value = -(RS.X[1] - 2.0) * (RS.X[1] - 2.0);
+  seen.push_back(prob.point.X[1]);
+  value = -(prob.point.X[1] - 2.0) * (prob.point.X[1] - 2.0);
 }
 
 // Concave with coupled terms; maximum at (1.3, -0.7, 0.2).
 void Bowl(double& value) {
-  seen.push_back(RS.X[1]);
-  const double a = RS.X[1] - 1.3, b = RS.X[2] + 0.7, c = RS.X[3] - 0.2;
+  seen.push_back(prob.point.X[1]);
+  const double a = prob.point.X[1] - 1.3, b = prob.point.X[2] + 0.7, c = prob.point.X[3] - 0.2;
   value = -(a * a + 2.0 * b * b + a * b + 0.5 * c * c);
 }
 
 // Grows toward the upper bound 0.5 and is infeasible on and beyond it.
 void Ramp(double& value) {
-  seen.push_back(RS.X[1]);
-  value = RS.X[1] < RS.GR[1] ? RS.X[1] : INFEASIBLE;
+  seen.push_back(prob.point.X[1]);
+  value = prob.point.X[1] < prob.GR[1] ? prob.point.X[1] : INFEASIBLE;
 }
 
 // Gains less than 1.0E-10 over a whole cycle.
 void Shallow(double& value) {
-  seen.push_back(RS.X[1]);
-  value = 1e-11 * RS.X[1];
+  seen.push_back(prob.point.X[1]);
+  value = 1e-11 * prob.point.X[1];
 }
 
 // Climbs for ever toward minus infinity.
 void Downhill(double& value) {
-  seen.push_back(RS.X[1]);
-  value = -RS.X[1];
+  seen.push_back(prob.point.X[1]);
+  value = -prob.point.X[1];
 }
 
 class Maximizer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRunState();
+    prob = Problem{};
     seen.clear();
     script.clear();
   }
   static void Free(int h, double x, double step, int free = 1) {
-    RS.X[h] = x;
-    RS.STEP[h] = step;
-    RS.FREE[h] = free;
-    RS.GL[h] = -10.0;
-    RS.GR[h] = 10.0;
-    if (h > RS.NPAR) RS.NPAR = h;
+    prob.point.X[h] = x;
+    prob.point.STEP[h] = step;
+    prob.FREE[h] = free;
+    prob.GL[h] = -10.0;
+    prob.GR[h] = 10.0;
+    if (h > prob.NPAR) prob.NPAR = h;
   }
-  static void Run(Objective f) { Maximize(RS.NPAR, EPSGAIN, CONTRACT, RELTOL, MAXCYCLE, f); }
+  // Searches with the objective; the count of free flags is taken at entry.
+  static void Run(void (*f)(double&)) {
+    int64_t nfree = 0;
+    for (int h = 1; h <= prob.NPAR && h <= IMAX_PARAMETERS; ++h) nfree += prob.FREE[h];
+    const SearchSpace space{prob.NPAR, prob.FREE, prob.GL, prob.GR, nfree};
+    const SearchResult result = Maximize(SearchSettings{}, space, prob.point, [f](ParameterPoint&) {
+      double value = 0.0;
+      f(value);
+      return value;
+    });
+    prob.NPAR = result.NPAR;
+    lastEnd = result.end;
+  }
 };
 
 TEST_F(Maximizer, CountsOutsideTheTableReturnAtOnce) {
@@ -88,13 +110,13 @@ TEST_F(Maximizer, CountsOutsideTheTableReturnAtOnce) {
   } cases[] = {{0, 0}, {-3, -3}, {31, -31}};
   for (const auto& c : cases) {
     Free(1, 0.5, 0.1);
-    RS.NPAR = c.npar;
+    prob.NPAR = c.npar;
     Run(Constant);
-    EXPECT_EQ(RS.NPAR, c.after) << c.npar;
+    EXPECT_EQ(prob.NPAR, c.after) << c.npar;
     EXPECT_TRUE(seen.empty()) << c.npar;
-    EXPECT_EQ(RS.X[1], 0.5);
-    EXPECT_EQ(RS.STEP[1], 0.1);
-    EXPECT_EQ(RS.ITER, 0);
+    EXPECT_EQ(prob.point.X[1], 0.5);
+    EXPECT_EQ(prob.point.STEP[1], 0.1);
+    EXPECT_EQ(prob.point.ITER, 0);
   }
 }
 
@@ -104,29 +126,29 @@ TEST_F(Maximizer, InfeasibleStartSetsTheCountToZero) {
     Free(1, 0.5, 0.1);
     script = {start};
     Run(Scripted);
-    EXPECT_EQ(RS.NPAR, 0) << start;
+    EXPECT_EQ(prob.NPAR, 0) << start;
     EXPECT_EQ(seen.size(), 1u) << start;
-    EXPECT_EQ(RS.STEP[1], 0.1);
-    EXPECT_EQ(RS.ITER, 0);
+    EXPECT_EQ(prob.point.STEP[1], 0.1);
+    EXPECT_EQ(prob.point.ITER, 0);
   }
   // Just above the threshold the search goes on.
   SetUp();
   Free(1, 0.5, 0.1);
   script = {-99999998430674930.0, INFEASIBLE};
   Run(Scripted);
-  EXPECT_EQ(RS.NPAR, 1);
+  EXPECT_EQ(prob.NPAR, 1);
 }
 
 TEST_F(Maximizer, NoFreeParameterCostsTwelveEvaluationsAndOneCycle) {
   Free(1, 0.5, 0.1, 0);
   Free(2, 0.7, 0.1, 0);
-  RS.ITER = 7;
+  prob.point.ITER = 7;
   Run(Constant);
   EXPECT_EQ(seen.size(), 12u);
-  EXPECT_EQ(RS.ITER, 8);
-  EXPECT_EQ(RS.X[1], 0.5);
-  EXPECT_EQ(RS.X[2], 0.7);
-  EXPECT_EQ(RS.NPAR, 2);
+  EXPECT_EQ(prob.point.ITER, 8);
+  EXPECT_EQ(prob.point.X[1], 0.5);
+  EXPECT_EQ(prob.point.X[2], 0.7);
+  EXPECT_EQ(prob.NPAR, 2);
 }
 
 TEST_F(Maximizer, ExploresReversesHalvesExtrapolatesAndContracts) {
@@ -146,8 +168,8 @@ TEST_F(Maximizer, ExploresReversesHalvesExtrapolatesAndContracts) {
   for (size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(seen[k], expected[k]) << "evaluation " << k;
   }
-  EXPECT_NEAR(RS.X[1], 2.0, 1e-3);
-  EXPECT_EQ(RS.NPAR, 1);
+  EXPECT_NEAR(prob.point.X[1], 2.0, 1e-3);
+  EXPECT_EQ(prob.NPAR, 1);
 }
 
 TEST_F(Maximizer, SmoothConcaveFunctionIsClimbedToItsMaximum) {
@@ -155,10 +177,10 @@ TEST_F(Maximizer, SmoothConcaveFunctionIsClimbedToItsMaximum) {
   Free(2, 0.0, 0.1);
   Free(3, 0.0, 0.1);
   Run(Bowl);
-  EXPECT_NEAR(RS.X[1], 1.3, 1e-3);
-  EXPECT_NEAR(RS.X[2], -0.7, 1e-3);
-  EXPECT_NEAR(RS.X[3], 0.2, 1e-3);
-  EXPECT_LE(RS.ITER, MAXCYCLE);
+  EXPECT_NEAR(prob.point.X[1], 1.3, 1e-3);
+  EXPECT_NEAR(prob.point.X[2], -0.7, 1e-3);
+  EXPECT_NEAR(prob.point.X[3], 0.2, 1e-3);
+  EXPECT_LE(prob.point.ITER, MAXCYCLE);
 }
 
 TEST_F(Maximizer, ParameterWithStepZeroNeverMoves) {
@@ -166,10 +188,10 @@ TEST_F(Maximizer, ParameterWithStepZeroNeverMoves) {
   Free(2, 0.0, 0.0);
   Free(3, 0.0, 0.1);
   Run(Bowl);
-  EXPECT_EQ(RS.X[1], 0.0);
-  EXPECT_EQ(RS.X[2], 0.0);
-  EXPECT_NEAR(RS.X[3], 0.2, 1e-3);
-  EXPECT_LE(RS.ITER, MAXCYCLE);
+  EXPECT_EQ(prob.point.X[1], 0.0);
+  EXPECT_EQ(prob.point.X[2], 0.0);
+  EXPECT_NEAR(prob.point.X[3], 0.2, 1e-3);
+  EXPECT_LE(prob.point.ITER, MAXCYCLE);
 }
 
 TEST_F(Maximizer, CycleLimitEndsASearchThatNeverConverges) {
@@ -182,16 +204,16 @@ TEST_F(Maximizer, CycleLimitEndsASearchThatNeverConverges) {
   for (const auto& c : cases) {
     SetUp();
     Free(1, 0.5, 0.1, 2);
-    RS.ITER = c.iterIn;
+    prob.point.ITER = c.iterIn;
     Run(Constant);
     EXPECT_EQ(seen.size(), c.evaluations) << c.iterIn;
-    EXPECT_EQ(RS.ITER, c.iterIn > MAXCYCLE ? c.iterIn + 1 : MAXCYCLE + 1) << c.iterIn;
+    EXPECT_EQ(prob.point.ITER, c.iterIn > MAXCYCLE ? c.iterIn + 1 : MAXCYCLE + 1) << c.iterIn;
   }
   // With a FREE flag of 1 the same search converges as its step shrinks.
   SetUp();
   Free(1, 0.5, 0.1, 1);
   Run(Constant);
-  EXPECT_LT(RS.ITER, 20);
+  EXPECT_LT(prob.point.ITER, 20);
 }
 
 TEST_F(Maximizer, CycleGainingTooLittleEndsTheSearch) {
@@ -199,9 +221,9 @@ TEST_F(Maximizer, CycleGainingTooLittleEndsTheSearch) {
   Run(Shallow);
   // Cycle 1 reaches 2; cycle 2 explores to 3.5 and extrapolates to 6, gaining 4e-11.
   EXPECT_EQ(seen, (std::vector<double>{0.0, 1.0, 2.0, 3.5, 6.0}));
-  EXPECT_EQ(RS.X[1], 6.0);
-  EXPECT_EQ(RS.STEP[1], -2.25);
-  EXPECT_EQ(RS.ITER, 2);
+  EXPECT_EQ(prob.point.X[1], 6.0);
+  EXPECT_EQ(prob.point.STEP[1], -2.25);
+  EXPECT_EQ(prob.point.ITER, 2);
 }
 
 TEST_F(Maximizer, PatternTargetBeyondABoundIsClampedJustInside) {
@@ -217,8 +239,8 @@ TEST_F(Maximizer, PatternTargetBeyondABoundIsClampedJustInside) {
   for (const auto& c : cases) {
     SetUp();
     Free(1, c.x, c.step);
-    RS.GL[1] = c.gl;
-    RS.GR[1] = c.gr;
+    prob.GL[1] = c.gl;
+    prob.GR[1] = c.gr;
     script = {0.0, 1.0, 2.0};  // entry, a successful trial, a successful pattern point
     Run(Scripted);
     ASSERT_GE(seen.size(), 3u);
@@ -228,10 +250,10 @@ TEST_F(Maximizer, PatternTargetBeyondABoundIsClampedJustInside) {
 
 TEST_F(Maximizer, InfeasibleTrialsArePulledBackInsideTheBound) {
   Free(1, 0.1, -0.1);
-  RS.GR[1] = 0.5;
+  prob.GR[1] = 0.5;
   Run(Ramp);
-  EXPECT_LT(RS.X[1], 0.5);
-  EXPECT_GT(RS.X[1], 0.49);
+  EXPECT_LT(prob.point.X[1], 0.5);
+  EXPECT_GT(prob.point.X[1], 0.49);
 }
 
 TEST_F(Maximizer, FinishReturnsToTheBaseWhenTheLastValueIsBelowTheRestoreThreshold) {
@@ -244,29 +266,24 @@ TEST_F(Maximizer, FinishReturnsToTheBaseWhenTheLastValueIsBelowTheRestoreThresho
   for (const auto& c : cases) {
     SetUp();
     Free(1, 1000.0, 0.05);
-    RS.GR[1] = 2000.0;
+    prob.GR[1] = 2000.0;
     script = {0.0, 1.0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, c.last};
     Run(Scripted);
     EXPECT_EQ(seen.size(), 13u);
-    EXPECT_NEAR(RS.X[1], c.x, 1e-9) << c.last;
-    EXPECT_EQ(RS.ITER, 1);
+    EXPECT_NEAR(prob.point.X[1], c.x, 1e-9) << c.last;
+    EXPECT_EQ(prob.point.ITER, 1);
   }
 }
 
-// A search carried beyond the range of 8-byte reals is a floating-point overflow, not a
-// walk through infinities.
-TEST_F(Maximizer, SearchBeyondTheRangeOfRealsIsAFloatingPointError) {
+// A search carried beyond the range of 8-byte reals ends as an overflow, not a walk
+// through infinities.
+TEST_F(Maximizer, SearchBeyondTheRangeOfRealsEndsAsAnOverflow) {
   Free(1, 0.0, 1e300);
-  RS.GL[1] = -std::numeric_limits<double>::max();
-  RS.GR[1] = std::numeric_limits<double>::max();
-  testing::internal::CaptureStderr();
-  try {
-    Run(Downhill);
-    ADD_FAILURE() << "the search ended normally";
-  } catch (const RunEnd& end) {
-    EXPECT_EQ(end.status, 1);
-  }
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("run-time error 31: MATH"), std::string::npos);
+  prob.GL[1] = -std::numeric_limits<double>::max();
+  prob.GR[1] = std::numeric_limits<double>::max();
+  Run(Downhill);
+  EXPECT_EQ(lastEnd, SearchEnd::Overflow);
+  EXPECT_EQ(prob.NPAR, 1);
   for (double x : seen) EXPECT_TRUE(std::isfinite(x));
 }
 

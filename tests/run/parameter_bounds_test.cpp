@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "input/parameter_file.h"
-#include "run/run_state.h"
+#include <memory>
 
 namespace lodscan {
 namespace {
@@ -20,12 +20,13 @@ TEST(ParameterBounds, FreeStartsStrictlyInsideHeldMayStartOnABound) {
       {0, 0.0, 0.0, 0.0, false},  // on both bounds: left to the bound-order test
   };
   for (const auto& c : cases) {
-    ResetRunState();
-    RS.FREE[1] = c.free;
-    RS.X[1] = c.x;
-    RS.GL[1] = c.gl;
-    RS.GR[1] = c.gr;
-    EXPECT_EQ(StartOutOfBounds(1), c.outside) << c.free << " " << c.x << " in " << c.gl << ".." << c.gr;
+    const auto inputs = std::make_unique<RunInputs>();
+    RunInputs& in = *inputs;
+    in.FREE[1] = c.free;
+    in.X[1] = c.x;
+    in.GL[1] = c.gl;
+    in.GR[1] = c.gr;
+    EXPECT_EQ(StartOutOfBounds(in, 1), c.outside) << c.free << " " << c.x << " in " << c.gl << ".." << c.gr;
   }
 }
 

@@ -1,9 +1,10 @@
 // Group boundaries: runs of equal labels in marker order, numbered in order.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
-#include "run/run_state.h"
+#include "core/run_inputs.h"
 
 namespace lodscan {
 namespace {
@@ -17,12 +18,13 @@ class GroupEnds : public testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupEnds, BuiltFromLabelRuns) {
   const GroupCase& c = GetParam();
-  ResetRunState();
-  RS.NMARK = static_cast<int32_t>(c.labels.size());
-  for (size_t m = 0; m < c.labels.size(); ++m) RS.LG[m + 1] = c.labels[m];
-  BuildGroupEnds();
-  ASSERT_EQ(RS.groupsFound, static_cast<int32_t>(c.ends.size()) - 1);
-  for (size_t g = 0; g < c.ends.size(); ++g) EXPECT_EQ(RS.GRPEND[g], c.ends[g]) << "group " << g;
+  const auto inputs = std::make_unique<RunInputs>();
+  RunInputs& in = *inputs;
+  in.NMARK = static_cast<int32_t>(c.labels.size());
+  for (size_t m = 0; m < c.labels.size(); ++m) in.LG[m + 1] = c.labels[m];
+  BuildGroupEnds(in);
+  ASSERT_EQ(in.groupsFound, static_cast<int32_t>(c.ends.size()) - 1);
+  for (size_t g = 0; g < c.ends.size(); ++g) EXPECT_EQ(in.GRPEND[g], c.ends[g]) << "group " << g;
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, GroupEnds,
@@ -34,12 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Maps, GroupEnds,
                                          GroupCase{{}, {0, 1}}));
 
 TEST(GroupEnds, EveryMarkerItsOwnGroupFillsTheWholeList) {
-  ResetRunState();
-  RS.NMARK = MAX_MARK;
-  for (int m = 1; m <= MAX_MARK; ++m) RS.LG[m] = static_cast<int16_t>(m);
-  BuildGroupEnds();
-  EXPECT_EQ(RS.groupsFound, MAX_MARK);
-  for (int g = 0; g <= MAX_MARK; ++g) EXPECT_EQ(RS.GRPEND[g], g);
+  const auto inputs = std::make_unique<RunInputs>();
+  RunInputs& in = *inputs;
+  in.NMARK = MAX_MARK;
+  for (int m = 1; m <= MAX_MARK; ++m) in.LG[m] = static_cast<int16_t>(m);
+  BuildGroupEnds(in);
+  EXPECT_EQ(in.groupsFound, MAX_MARK);
+  for (int g = 0; g <= MAX_MARK; ++g) EXPECT_EQ(in.GRPEND[g], g);
 }
 
 }  // namespace

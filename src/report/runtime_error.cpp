@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "report/console.h"
-#include "run/run_end.h"
+#include "report/runtime_error.h"
 
 namespace lodscan {
 

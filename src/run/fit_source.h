@@ -1,0 +1,37 @@
+// Where the run's fits come from, asked for one by one in the order the run reports them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "run/fit_steps.h"
+#include "run/trait_column.h"
+
+namespace lodscan {
+
+// The run asks for every fit in its serial order: the no-QTL fit of the real data, the
+// scan positions of the real data (permutation 0), then for each permutation p its no-QTL
+// refit and its scan positions. A position is named by its index in the scan (0, 1, ...).
+// `from` is what the fit before it handed on; a source gives exactly the outcome that
+// fitting from `from` gives.
+class FitSource {
+ public:
+  virtual ~FitSource() = default;
+
+  virtual FitOutcome NullFit(int64_t perm, const TraitColumn& y, const CarriedFit& from, int64_t nfree) = 0;
+
+  virtual FitOutcome PositionFit(int64_t perm, int64_t index, const TraitColumn& y, int32_t g, double scanpos,
+                                 const CarriedFit& from) = 0;
+
+  // The permutation test begins: nperm permutations, with the scan of `positions` positions
+  // per permutation, their columns drawn from `columns`.
+  virtual void StartPermutations(int64_t nperm, int64_t positions, PermutationColumns& columns) = 0;
+};
+
+// Fits each one when it is asked for, on the calling thread.
+std::unique_ptr<FitSource> SerialFits(const RunInputs& in);
+
+// Fits ahead on `threads` worker threads and hands the outcomes over in order.
+std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads);
+
+}  // namespace lodscan

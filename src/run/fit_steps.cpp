@@ -1,0 +1,77 @@
+// The two fits of a run: the no-QTL model and the QTL model at one scan position.
+#include "run/fit_steps.h"
+
+#include "model/likelihood.h"
+#include "model/qtl_probability.h"
+#include "optimize/maximize.h"
+
+namespace lodscan {
+
+namespace {
+
+int32_t ParametersInTable(int32_t npar) {
+  if (npar <= 0) return 0;
+  return npar < IMAX_PARAMETERS ? npar : IMAX_PARAMETERS;
+}
+
+// Runs the search from the fit's point, then evaluates the objective once more at the
+// point found.
+FitOutcome SearchAndEvaluate(const RunInputs& in, FitState& fit, int64_t nfree) {
+  const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, nfree};
+  const SearchResult result =
+      Maximize(SearchSettings{}, space, fit.point, [&](ParameterPoint&) { return LogLikelihood(in, fit); });
+  fit.NPAR = result.NPAR;
+  if (result.end == SearchEnd::Overflow) return {{fit.NPAR, fit.point}, 0.0, FitStop::Overflow};
+  const double lh = LogLikelihood(in, fit);
+  return {{fit.NPAR, fit.point}, lh, FitStop::None};
+}
+
+}  // namespace
+
+void PlaceGeneSlots(const RunInputs& in, int32_t g, double scanpos, GeneSlots& slots) {
+  for (int32_t s = 1; s <= NSLOT; ++s) {
+    slots.QGRP[s] = g;
+    slots.QPOS[s] = scanpos;
+  }
+  for (int32_t j = 1; j <= in.NFIX && j <= MAX_FIX; ++j) {
+    slots.QGRP[j] = in.FIXGRP[j];
+    slots.QPOS[j] = in.FIXPOS[j];
+  }
+}
+
+CarriedFit StartOfRun(const RunInputs& in) {
+  CarriedFit start{in.NPAR, {}};
+  for (int32_t h = 1; h <= IMAX_PARAMETERS; ++h) {
+    start.point.X[h] = in.X[h];
+    start.point.STEP[h] = in.STEP[h];
+  }
+  start.point.ITER = 0;
+  return start;
+}
+
+FitOutcome FitWithoutQtl(const RunInputs& in, const double* trait, const CarriedFit& from, int64_t nfree,
+                         FitState& fit) {
+  fit.NPAR = from.NPAR;
+  fit.point = from.point;
+  fit.LINKED = 0;
+  fit.TRAIT = trait;
+  return SearchAndEvaluate(in, fit, nfree);
+}
+
+FitOutcome FitAtPosition(const RunInputs& in, const double* trait, int32_t g, double scanpos,
+                         const CarriedFit& from, FitState& fit) {
+  fit.NPAR = from.NPAR;
+  fit.point = from.point;
+  for (int32_t h = 1; h <= ParametersInTable(fit.NPAR); ++h) {
+    fit.point.X[h] = in.XSAVE[h];
+    fit.point.STEP[h] = in.STEPSAVE[h];
+  }
+  fit.point.ITER = 0;
+  fit.LINKED = 1;
+  fit.TRAIT = trait;
+  PlaceGeneSlots(in, g, scanpos, fit.slots);
+  if (!FillQtlProbabilities(in, fit)) return {{fit.NPAR, fit.point}, 0.0, FitStop::NoInterval};
+  return SearchAndEvaluate(in, fit, in.NFREE_TIED);
+}
+
+}  // namespace lodscan

@@ -1,0 +1,34 @@
+// The plain serial source of fits: each fit made when the run asks for it.
+#include <memory>
+
+#include "run/fit_source.h"
+
+namespace lodscan {
+
+namespace {
+
+class Serial final : public FitSource {
+ public:
+  explicit Serial(const RunInputs& in) : in_(in), fit_(std::make_unique<FitState>()) {}
+
+  FitOutcome NullFit(int64_t, const TraitColumn& y, const CarriedFit& from, int64_t nfree) override {
+    return FitWithoutQtl(in_, y.TRAIT, from, nfree, *fit_);
+  }
+
+  FitOutcome PositionFit(int64_t, int64_t, const TraitColumn& y, int32_t g, double scanpos,
+                         const CarriedFit& from) override {
+    return FitAtPosition(in_, y.TRAIT, g, scanpos, from, *fit_);
+  }
+
+  void StartPermutations(int64_t, int64_t, PermutationColumns&) override {}
+
+ private:
+  const RunInputs& in_;
+  std::unique_ptr<FitState> fit_;
+};
+
+}  // namespace
+
+std::unique_ptr<FitSource> SerialFits(const RunInputs& in) { return std::make_unique<Serial>(in); }
+
+}  // namespace lodscan

@@ -1,0 +1,41 @@
+// The analysed trait's values of the data being fitted: the real data or one permutation of it.
+#include "run/trait_column.h"
+
+namespace lodscan {
+
+namespace {
+
+int32_t TraitIndex(const RunInputs& in) {
+  return in.ITRAIT >= 1 && in.ITRAIT <= MAX_TRAIT ? in.ITRAIT : 1;
+}
+
+}  // namespace
+
+std::shared_ptr<const TraitColumn> RealTrait(const RunInputs& in) {
+  auto column = std::make_shared<TraitColumn>();
+  const int32_t t = TraitIndex(in);
+  for (int32_t i = 1; i <= IndividualsInTable(in); ++i) column->TRAIT[i] = in.Y[i][t];
+  return column;
+}
+
+std::shared_ptr<const TraitColumn> PermutationColumns::Column(int64_t p) {
+  while (first_ + static_cast<int64_t>(columns_.size()) <= p) {
+    ShuffleRows rows;
+    const int32_t n = IndividualsInTable(in_);
+    ShufflePhenotypes(stream_, n, rows);
+    auto column = std::make_shared<TraitColumn>();
+    const int32_t t = TraitIndex(in_);
+    for (int32_t i = 1; i <= n; ++i) column->TRAIT[i] = in_.Y[rows.ROW[i]][t];
+    columns_.push_back(std::move(column));
+  }
+  return columns_[static_cast<std::size_t>(p - first_)];
+}
+
+void PermutationColumns::Release(int64_t p) {
+  while (!columns_.empty() && first_ <= p) {
+    columns_.pop_front();
+    ++first_;
+  }
+}
+
+}  // namespace lodscan

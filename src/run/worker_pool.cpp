@@ -1,0 +1,74 @@
+// A small pool of worker threads that make fits, each worker with a fit state of its own.
+#include "run/worker_pool.h"
+
+namespace lodscan {
+
+WorkerPool::WorkerPool(const RunInputs& in, int threads) : in_(in) {
+  workers_.reserve(static_cast<std::size_t>(threads));
+  for (int t = 0; t < threads; ++t) {
+    workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+  }
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+  }
+  for (std::jthread& worker : workers_) worker.request_stop();
+  queued_.notify_all();
+}
+
+void WorkerPool::Submit(FitJob job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(job));
+  }
+  queued_.notify_one();
+}
+
+void WorkerPool::Wait(const FitSlot& slot) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] { return slot.done; });
+}
+
+void WorkerPool::Drop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  queue_.clear();
+  finished_.wait(lock, [&] { return running_ == 0; });
+}
+
+void WorkerPool::Run(FitJob& job, FitState& fit) {
+  FitSlot& slot = *job.slot;
+  if (job.kind == FitJob::Kind::Null) {
+    Wait(*job.after);
+    slot.from = job.after->outcome.carried;
+    slot.outcome = FitWithoutQtl(in_, job.column->TRAIT, slot.from, job.nfree, fit);
+  } else {
+    slot.outcome = FitAtPosition(in_, job.column->TRAIT, job.g, job.scanpos, job.from, fit);
+  }
+}
+
+void WorkerPool::Work(const std::stop_token& stop) {
+  const auto fit = std::make_unique<FitState>();
+  for (;;) {
+    FitJob job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      queued_.wait(lock, stop, [&] { return !queue_.empty(); });
+      if (stop.stop_requested()) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+      ++running_;
+    }
+    Run(job, *fit);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      job.slot->done = true;
+      --running_;
+    }
+    finished_.notify_all();
+  }
+}
+
+}  // namespace lodscan

@@ -1,0 +1,68 @@
+// A small pool of worker threads that make fits, each worker with a fit state of its own.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "run/fit_steps.h"
+#include "run/trait_column.h"
+
+namespace lodscan {
+
+// Where a fit's outcome lands; done once the outcome is there. A no-QTL refit also keeps
+// the start it was fitted from.
+struct FitSlot {
+  FitOutcome outcome{};
+  CarriedFit from{};
+  bool done = false;
+};
+
+// One fit to make: the no-QTL refit from the outcome of the fit `after`, or the fit at
+// scan position (g, scanpos) with parameter count NPAR.
+struct FitJob {
+  enum class Kind { Null, Position } kind = Kind::Position;
+  std::shared_ptr<const TraitColumn> column;
+  std::shared_ptr<FitSlot> after;  // Null: the fit it starts from
+  int64_t nfree = 0;               // Null: the count of free flags
+  int32_t g = 0;                   // Position
+  double scanpos = 0.0;            // Position
+  CarriedFit from{};               // Position: the count in use and the start beyond it
+  std::shared_ptr<FitSlot> slot;
+};
+
+class WorkerPool {
+ public:
+  WorkerPool(const RunInputs& in, int threads);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // Queues a job; jobs are taken in the order they were queued.
+  void Submit(FitJob job);
+
+  // Blocks until the slot's outcome is there.
+  void Wait(const FitSlot& slot);
+
+  // Forgets the queued jobs and waits until no job is running.
+  void Drop();
+
+ private:
+  void Work(const std::stop_token& stop);
+  void Run(FitJob& job, FitState& fit);
+
+  const RunInputs& in_;
+  std::mutex mutex_;
+  std::condition_variable_any queued_;
+  std::condition_variable finished_;
+  std::deque<FitJob> queue_;
+  int running_ = 0;
+  std::vector<std::jthread> workers_;  // last: stopped and joined first
+};
+
+}  // namespace lodscan
