@@ -1,0 +1,90 @@
+// Timing of the compute path on the bundled example: one likelihood evaluation, one
+// scan position's fit and one no-QTL fit.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "core/run_inputs.h"
+#include "input/control_file.h"
+#include "input/data_file.h"
+#include "input/parameter_file.h"
+#include "model/likelihood.h"
+#include "model/qtl_probability.h"
+#include "run/fit_steps.h"
+#include "run/trait_column.h"
+#include "run/trait_transform.h"
+
+namespace lodscan {
+namespace {
+
+// The example's inputs, read once as the program reads them, with a scan step of 1 cM.
+const RunInputs& Example() {
+  static const std::unique_ptr<RunInputs> in = [] {
+    auto inputs = std::make_unique<RunInputs>();
+    if (chdir(LODSCAN_SOURCE_DIR "/examples/hyper") != 0) {
+      std::perror("examples/hyper");
+      std::exit(1);
+    }
+    ReadControlHead(*inputs);
+    ReadDataFile(*inputs);
+    BuildGroupEnds(*inputs);
+    CheckGroupCount(*inputs);
+    ReadParameterFile(*inputs);
+    ReadFixedGenes(*inputs);
+    TransformTrait(*inputs);
+    inputs->SCANSTEP = 1.0;
+    return inputs;
+  }();
+  return *in;
+}
+
+// A position in the middle of chromosome 4's group (group 3 of the example), where the
+// trait's main peak lies.
+constexpr int32_t GROUP = 3;
+constexpr double POSITION = 29.0;
+
+void BM_LogLikelihoodLinked(benchmark::State& state) {
+  const RunInputs& in = Example();
+  const auto y = RealTrait(in);
+  const auto fit = std::make_unique<FitState>();
+  fit->NPAR = in.NPAR;
+  fit->point = StartOfRun(in).point;
+  fit->LINKED = 1;
+  fit->TRAIT = y->TRAIT;
+  PlaceGeneSlots(in, GROUP, POSITION, fit->slots);
+  FillQtlProbabilities(in, *fit);
+  for (auto _ : state) {
+    fit->point.X[1] += 1e-9;  // a new point each time, as in a search
+    benchmark::DoNotOptimize(LogLikelihood(in, *fit));
+  }
+  state.counters["individuals"] = in.NIND;
+}
+BENCHMARK(BM_LogLikelihoodLinked);
+
+void BM_FitAtPosition(benchmark::State& state) {
+  const RunInputs& in = Example();
+  const auto y = RealTrait(in);
+  const auto fit = std::make_unique<FitState>();
+  const CarriedFit start = StartOfRun(in);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FitAtPosition(in, y->TRAIT, GROUP, POSITION, start, *fit).LH);
+  }
+}
+BENCHMARK(BM_FitAtPosition)->Unit(benchmark::kMicrosecond);
+
+void BM_FitWithoutQtl(benchmark::State& state) {
+  const RunInputs& in = Example();
+  const auto y = RealTrait(in);
+  const auto fit = std::make_unique<FitState>();
+  const CarriedFit start = StartOfRun(in);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FitWithoutQtl(in, y->TRAIT, start, in.NFREE_FILE, *fit).LH);
+  }
+}
+BENCHMARK(BM_FitWithoutQtl)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lodscan

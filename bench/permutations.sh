@@ -1,0 +1,40 @@
+#!/bin/sh
+# Times the bundled example's permutation test: seconds per permutation with one thread
+# and with every hardware thread, as medians over several runs, the time of a run without
+# permutations subtracted. Usage: sh bench/permutations.sh [PERMUTATIONS] [RUNS] [STEP]
+set -e
+nperm=${1:-10}
+runs=${2:-5}
+step=${3:-1}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLODSCAN_TESTS=OFF -DLODSCAN_BENCH=ON > /dev/null
+cmake --build "$build" -j2 > /dev/null
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$root/examples/hyper/lodscan.par" "$root/examples/hyper/hyper.dat" "$root/examples/hyper/hyper.prm" "$work/"
+cd "$work"
+
+# Median wall seconds of `runs` runs of the program with the given answers and thread count.
+median_seconds() {
+  answers=$1
+  threads=$2
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    start=$(date +%s.%N)
+    printf "$answers" | LODSCAN_THREADS=$threads "$build/src/lodscan" > /dev/null
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
+    i=$((i + 1))
+  done | sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+all=$(nproc)
+echo "bundled example, step $step cM, $nperm permutations, median of $runs runs"
+for threads in 1 "$all"; do
+  scan=$(median_seconds "$step\n0\n" "$threads")
+  perm=$(median_seconds "$step\n$nperm\n" "$threads")
+  per=$(awk -v p="$perm" -v s="$scan" -v n="$nperm" 'BEGIN { printf "%.6f", (p - s) / n }')
+  printf '%s thread(s): run without permutations %.3f s, with %s: %.3f s, per permutation %.4f s\n' \
+    "$threads" "$scan" "$nperm" "$perm" "$per"
+done
