@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,22 @@ std::string Quote(const std::string& s) {
     }
   }
   return q + "'";
+}
+
+bool IsVariableName(const std::string& name) {
+  const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; };
+  return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])) == 0 &&
+         std::all_of(name.begin(), name.end(), plain);
+}
+
+// Shell commands that set or remove the variables before the program starts.
+std::string EnvCommands(const std::vector<EnvSetting>& env) {
+  std::string commands;
+  for (const auto& e : env) {
+    if (!IsVariableName(e.name)) throw std::invalid_argument("not a variable name: " + e.name);
+    commands += e.value ? "export " + e.name + "=" + Quote(*e.value) + " && " : "unset " + e.name + " && ";
+  }
+  return commands;
 }
 
 }  // namespace
@@ -53,9 +71,10 @@ std::string Sandbox::Read(const std::string& name) const {
 
 bool Sandbox::Exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
 
-ProgramRun Sandbox::Run(const std::string& input, const std::vector<std::string>& args) const {
+ProgramRun Sandbox::Run(const std::string& input, const std::vector<std::string>& args,
+                        const std::vector<EnvSetting>& env) const {
   Write(".stdin", input);
-  std::string command = "cd " + Quote(dir_) + " && " + Quote(LODSCAN_EXE);
+  std::string command = "cd " + Quote(dir_) + " && " + EnvCommands(env) + Quote(LODSCAN_EXE);
   for (const auto& a : args) command += " " + Quote(a);
   command += " < .stdin > .stdout 2> .stderr";
   const int raw = std::system(command.c_str());

@@ -1,6 +1,7 @@
 // A temporary folder in which the built program is run with fixture files and console answers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@ struct ProgramRun {
   std::string out;  // standard output, bytes as written
   std::string err;  // standard error
   int status = -1;  // exit status
+};
+
+// An environment variable of the program's process: set to the value, or removed when
+// there is none.
+struct EnvSetting {
+  std::string name;  // a plain variable name: letters, digits and underscores
+  std::optional<std::string> value;
 };
 
 class Sandbox {
@@ -24,8 +32,10 @@ class Sandbox {
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
 
-  // Runs the program in the folder with the arguments and the text as standard input.
-  ProgramRun Run(const std::string& input, const std::vector<std::string>& args = {}) const;
+  // Runs the program in the folder with the arguments and the text as standard input; the
+  // environment is the test's own, changed by the settings.
+  ProgramRun Run(const std::string& input, const std::vector<std::string>& args = {},
+                 const std::vector<EnvSetting>& env = {}) const;
 
  private:
   std::string dir_;

@@ -1,0 +1,35 @@
+#!/bin/sh
+# Records the expected outputs of golden cases with the given lodscan program: for each case
+# folder, its input files are copied to an empty temporary folder, the program runs there
+# with answers.txt as standard input, and standard output, standard error, the exit status
+# and the result file (named on line 13 of lodscan.par) are written back into the case
+# folder. Only for a deliberate change of the program's output: see README.md.
+#
+#   sh tests/golden/record.sh build/src/lodscan [case ...]
+set -eu
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+if [ $# -eq 0 ]; then
+  set -- $(ls "$here/cases")
+fi
+for name in "$@"; do
+  case_dir=$here/cases/$name
+  [ -f "$case_dir/lodscan.par" ] || { echo "no case $name" >&2; exit 1; }
+  work=$(mktemp -d)
+  for f in "$case_dir"/*; do
+    case $(basename "$f") in
+      answers.txt | stdout.txt | stderr.txt | status.txt | expected.res) ;;
+      *) cp "$f" "$work/" ;;
+    esac
+  done
+  result=$(sed -n 13p "$case_dir/lodscan.par" | sed 's/^ *//; s/ *$//')
+  status=0
+  (cd "$work" && env -u LODSCAN_THREADS "$program" < "$case_dir/answers.txt" > "$case_dir/stdout.txt" \
+    2> "$case_dir/stderr.txt") || status=$?
+  echo "$status" > "$case_dir/status.txt"
+  rm -f "$case_dir/expected.res"
+  if [ -f "$work/$result" ]; then cp "$work/$result" "$case_dir/expected.res"; fi
+  rm -rf "$work"
+  echo "$name: status $status"
+done
