@@ -13,6 +13,7 @@
 #include "input/parameter_file.h"
 #include "model/likelihood.h"
 #include "model/qtl_probability.h"
+#include "model/trait_groups.h"
 #include "run/fit_steps.h"
 #include "run/trait_column.h"
 #include "run/trait_transform.h"
@@ -56,6 +57,7 @@ void BM_LogLikelihoodLinked(benchmark::State& state) {
   fit->TRAIT = y->TRAIT;
   PlaceGeneSlots(in, GROUP, POSITION, fit->slots);
   FillQtlProbabilities(in, *fit);
+  GroupIndividuals(in, *fit);
   for (auto _ : state) {
     fit->point.X[1] += 1e-9;  // a new point each time, as in a search
     benchmark::DoNotOptimize(LogLikelihood(in, *fit));

@@ -3,8 +3,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-#include "model/class_weights.h"
+#include "model/fast_value.h"
 #include "model/normal_density.h"
 
 namespace lodscan {
@@ -36,18 +39,9 @@ bool FormClassMeans(LikelihoodWork& work) {
   return true;
 }
 
-// Expected value: the class means weighted, accumulated from 0 in class order.
-double ExpectedValue(const LikelihoodWork& work, const double* w) {
-  double e = 0.0;
-  for (int k = 1; k <= NCLASS; ++k) {
-    e = static_cast<double>(static_cast<long double>(e) +
-                            static_cast<long double>(work.CLASSMEAN[k]) * w[k]);
-  }
-  return e;
-}
-
-// The same sum over the classes of nonzero weight only: a class of weight 0 adds an exact
-// 0 to a sum that is never -0, so leaving it out changes nothing.
+// Expected value: the class means weighted, accumulated from 0 in class order over the
+// classes of nonzero weight (a class of weight 0 adds an exact 0 to a sum that is never
+// -0, so leaving it out changes nothing).
 double ExpectedValue(const LikelihoodWork& work, const ClassWeightRow& row) {
   double e = 0.0;
   for (int32_t j = 0; j < row.nonzero; ++j) {
@@ -58,68 +52,77 @@ double ExpectedValue(const LikelihoodWork& work, const ClassWeightRow& row) {
   return e;
 }
 
-// Adds one individual's log10 density to the running sum; false when the sum leaves the
-// range of an 8-byte real.
-bool AddTerm(double& sum, const Log10Density& density, double r) {
-  const long double next = static_cast<long double>(sum) + Log10DensityTerm(density, r);
-  if (next < -static_cast<long double>(DBL_MAX)) return false;
-  sum = static_cast<double>(next);
-  return true;
+void FormExpectedValues(LikelihoodWork& work) {
+  for (int32_t g = 0; g < work.NGROUPS; ++g) work.groups[g].E = ExpectedValue(work, work.groups[g].row);
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// V × 2 and log10(C) of the variance, formed again only when the variance changes.
+void FormDensity(LikelihoodWork& work, double v) {
+  if (work.densityKept && SameBits(work.densityVariance, v)) return;
+  const Log10Density density = Log10DensityFor(v);
+  work.twoV = density.twoV;
+  work.log10C = density.log10C;
+  work.densityVariance = v;
+  work.densityKept = true;
 }
 
 double Residual(double y, double e) { return static_cast<double>(static_cast<long double>(y) - e); }
 
-// Two individuals' expected values side by side: two independent rounding chains that the
-// processor can overlap. Classes of weight 0 add an exact 0 and change nothing.
-void ExpectedValuePair(const LikelihoodWork& work, const ClassWeightRow& a, const ClassWeightRow& b, double& ea, double& eb) {
-  double sa = 0.0;
-  double sb = 0.0;
-  for (int k = 1; k <= NCLASS; ++k) {
-    const long double cm = work.CLASSMEAN[k];
-    sa = static_cast<double>(static_cast<long double>(sa) + cm * a.w[k]);
-    sb = static_cast<double>(static_cast<long double>(sb) + cm * b.w[k]);
-  }
-  ea = sa;
-  eb = sb;
-}
-
-// Residuals of the linked model, one per individual. The individuals do not depend on each
-// other here, so this pass runs apart from the summation, whose order is fixed.
-void LinkedResiduals(FitState& fit, int32_t n) {
+// Residuals of every individual from its group's expected value, formed again only when a
+// class mean changes.
+void FormResiduals(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
-  const double* y = fit.TRAIT;
-  int32_t ind = 1;
-  for (; ind + 1 <= n; ind += 2) {
-    double ea = 0.0;
-    double eb = 0.0;
-    ExpectedValuePair(work, ClassWeightsOf(fit, ind), ClassWeightsOf(fit, ind + 1), ea, eb);
-    work.residuals[ind] = Residual(y[ind], ea);
-    work.residuals[ind + 1] = Residual(y[ind + 1], eb);
-  }
-  if (ind <= n) work.residuals[ind] = Residual(y[ind], ExpectedValue(work, ClassWeightsOf(fit, ind)));
-  if (n >= 1) {
-    const ClassWeightRow& last = ClassWeightsOf(fit, n);
-    for (int k = 1; k <= NCLASS; ++k) work.CLASSW[k] = last.w[k];
-  }
+  if (work.residualsKept && std::memcmp(work.residualMeans, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0) return;
+  FormExpectedValues(work);
+  for (int32_t i = 1; i <= n; ++i) work.residuals[i] = Residual(fit.TRAIT[i], work.groups[work.GROUP[i]].E);
+  std::memcpy(work.residualMeans, work.CLASSMEAN, sizeof work.CLASSMEAN);
+  work.residualsKept = true;
 }
 
-// Sum of the log10 densities in individual order; false when it is out of range.
-bool SumOfTerms(const RunInputs& in, FitState& fit, const Log10Density& density, double& sum) {
-  const int32_t n = IndividualsInTable(in);
+// The weights of the last individual evaluated (all 0.125 without genes).
+void KeepLastWeights(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
   if (fit.LINKED == 0) {
     for (int k = 1; k <= NCLASS; ++k) work.CLASSW[k] = NOT_LINKED_WEIGHT;
-    const double e = ExpectedValue(work, work.CLASSW);  // the same for every individual
-    for (int32_t ind = 1; ind <= n; ++ind) {
-      if (!AddTerm(sum, density, Residual(fit.TRAIT[ind], e))) return false;
-    }
-    return true;
+  } else if (n >= 1) {
+    for (int k = 1; k <= NCLASS; ++k) work.CLASSW[k] = work.groups[work.GROUP[n]].row.w[k];
   }
-  LinkedResiduals(fit, n);
-  for (int32_t ind = 1; ind <= n; ++ind) {
-    if (!AddTerm(sum, density, work.residuals[ind])) return false;
+}
+
+// Sum of the log10 densities in individual order, each partial sum held as an 8-byte
+// real; LOGLIK_INFEASIBLE when it leaves the range of 8-byte reals.
+double SumOfTerms(const LikelihoodWork& work, int32_t n) {
+  const Log10Density density{work.twoV, work.log10C};
+  double sum = 0.0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const long double next = static_cast<long double>(sum) + Log10DensityTerm(density, work.residuals[i]);
+    if (next < -static_cast<long double>(DBL_MAX)) return LOGLIK_INFEASIBLE;
+    sum = static_cast<double>(next);
   }
-  return true;
+  return sum;
+}
+
+// The exact value once the vector is mapped and found feasible with class means formed.
+double ExactValue(const RunInputs& in, FitState& fit, double v) {
+  const int32_t n = IndividualsInTable(in);
+  FormDensity(fit.work, v);
+  FormResiduals(fit, n);
+  KeepLastWeights(fit, n);
+  return SumOfTerms(fit.work, n);
+}
+
+// Maps x and forms the class means; false when the vector is refused.
+bool Feasible(const RunInputs& in, FitState& fit, double* x) {
+  if (MapParameters(in, fit, x) == MAP_INFEASIBLE) return false;
+  return x[VARIANCE] > 0.0 && FormClassMeans(fit.work);
+}
+
+[[noreturn]] void BoundBroken(double fast, double bound, double exact) {
+  std::fprintf(stderr, "lodscan: checking mode: fast log10 likelihood %.17g is %.3g from the exact %.17g, beyond its bound %.3g\n",
+               fast, std::fabs(fast - exact), exact, bound);
+  std::abort();
 }
 
 }  // namespace
@@ -128,11 +131,32 @@ bool SumOfTerms(const RunInputs& in, FitState& fit, const Log10Density& density,
 // when it has no density: a variance X(9) not above 0, a class mean beyond the range of a
 // 4-byte real, or a log10 likelihood beyond the range of an 8-byte real.
 double LogLikelihood(const RunInputs& in, FitState& fit) {
-  if (MapParameters(in, fit) == MAP_INFEASIBLE) return LOGLIK_INFEASIBLE;
-  const double v = fit.point.X[VARIANCE];
-  if (!(v > 0.0) || !FormClassMeans(fit.work)) return LOGLIK_INFEASIBLE;
-  double sum = 0.0;
-  return SumOfTerms(in, fit, Log10DensityFor(v), sum) ? sum : LOGLIK_INFEASIBLE;
+  double* x = fit.point.X;
+  if (!Feasible(in, fit, x)) return LOGLIK_INFEASIBLE;
+  return ExactValue(in, fit, x[VARIANCE]);
+}
+
+double LogLikelihoodAt(const RunInputs& in, FitState& fit, const double* x) {
+  double copy[IMAX_PARAMETERS + 1];
+  std::memcpy(copy, x, sizeof copy);
+  if (!Feasible(in, fit, copy)) return LOGLIK_INFEASIBLE;
+  return ExactValue(in, fit, copy[VARIANCE]);
+}
+
+JudgedValue JudgedLogLikelihood(const RunInputs& in, FitState& fit) {
+  if (fit.mode == LikelihoodMode::Exact) return {LogLikelihood(in, fit), 0.0};
+  double* x = fit.point.X;
+  if (!Feasible(in, fit, x)) return {LOGLIK_INFEASIBLE, 0.0};
+  const double v = x[VARIANCE];
+  FormDensity(fit.work, v);
+  FormExpectedValues(fit.work);
+  const FastLogLikelihood fast = FastValue(fit.work, IndividualsInTable(in));
+  if (!fast.trusted) return {ExactValue(in, fit, v), 0.0};
+  if (fit.mode == LikelihoodMode::Checked) {
+    const double exact = ExactValue(in, fit, v);
+    if (!(std::fabs(static_cast<long double>(fast.value) - exact) <= fast.bound)) BoundBroken(fast.value, fast.bound, exact);
+  }
+  return {fast.value, fast.bound};
 }
 
 }  // namespace lodscan

@@ -1,6 +1,7 @@
 // The objective: parameter ties and bounds, and the log10 likelihood of the analysed trait.
 #pragma once
 
+#include "core/judged_value.h"
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
 
@@ -9,13 +10,23 @@ namespace lodscan {
 inline constexpr double MAP_INFEASIBLE = -999999984306749440.0;     // -1.0E18 as a 4-byte real
 inline constexpr double LOGLIK_INFEASIBLE = -99999998430674944.0;   // -1.0E17 as a 4-byte real
 
-// Applies the ties to the fit's X, tests the free parameters against their bounds and
-// copies COEF. Returns 1.0 when the vector is feasible, MAP_INFEASIBLE when it is not.
-double MapParameters(const RunInputs& in, FitState& fit);
+// Applies the ties to x (parameters 1..NPAR of the fit), tests the free parameters against
+// their bounds and copies COEF. Returns 1.0 when the vector is feasible, MAP_INFEASIBLE
+// when it is not.
+double MapParameters(const RunInputs& in, FitState& fit, double* x);
 
 // Log10 likelihood of the fit's trait values at the fit's X (LOGLIK_INFEASIBLE for an
-// infeasible vector), with the gene slots' probabilities PQ when LINKED is 1.
+// infeasible vector), with the gene slots' probabilities PQ when LINKED is 1. The fit's
+// groups must have been formed for its LINKED, TRAIT and PQ (GroupIndividuals).
 double LogLikelihood(const RunInputs& in, FitState& fit);
+
+// The same value at the parameter values x as they were before an evaluation: the ties
+// are applied to a copy, the fit's X is left as it is.
+double LogLikelihoodAt(const RunInputs& in, FitState& fit, const double* x);
+
+// The log10 likelihood at the fit's X as the fit's mode asks: exact, or the fast value of
+// the group statistics with its bound (the exact value where no bound can be trusted).
+JudgedValue JudgedLogLikelihood(const RunInputs& in, FitState& fit);
 
 // Normal density of residual r for variance v.
 double NormalDensity(double r, double v);

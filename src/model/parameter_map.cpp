@@ -31,9 +31,8 @@ bool FreeParametersInside(const RunInputs& in, int32_t n, const double* x) {
 
 }  // namespace
 
-double MapParameters(const RunInputs& in, FitState& fit) {
+double MapParameters(const RunInputs& in, FitState& fit, double* x) {
   const int32_t n = ParameterCount(fit);
-  double* x = fit.point.X;
   ApplyTies(in, n, x);
   if (!FreeParametersInside(in, n, x)) return MAP_INFEASIBLE;
   for (int k = 1; k <= NCLASS; ++k) fit.work.COEF[k] = x[k];

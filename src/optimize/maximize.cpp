@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/limits.h"
 
@@ -27,6 +28,18 @@ inline double Stored(Wide v) {
   return stored;
 }
 
+// A value of the objective as the search holds it: exact when its bound is 0, else known
+// to within the bound, with the parameter values it was evaluated at (before the ties), so
+// that its exact value can be made when a comparison needs it.
+struct Value {
+  double v;
+  double bound;
+  bool evaluated;
+  double x[IMAX_PARAMETERS + 1];
+};
+
+Value Constant(double v) { return {v, 0.0, false, {}}; }
+
 // The working state of one call.
 struct Search {
   int32_t n;
@@ -35,13 +48,63 @@ struct Search {
   const SearchSpace& space;
   ParameterPoint& p;
   Objective objective;
+  ExactObjective exact;
   double xbase[IMAX_PARAMETERS + 1];
-  double fbase;
-  double ftry;
-  double fcycle;
+  Value fbase;
+  Value ftry;
+  Value fcycle;
   bool halve;
   int64_t nfree;
+  SearchCounts counts;
 };
+
+constexpr long double V64 = 0x1p-64L;
+constexpr long double MARGIN = 1.0L + 0x1p-20L;
+
+Value Evaluate(Search& s) {
+  Value value;
+  std::memcpy(value.x, s.p.X, sizeof value.x);
+  const JudgedValue judged = s.objective(s.p);
+  value.v = judged.value;
+  value.bound = judged.bound;
+  value.evaluated = true;
+  ++s.counts.evaluations;
+  return value;
+}
+
+void MakeExact(Search& s, Value& a) {
+  if (a.bound == 0.0) return;
+  a.v = s.exact(a.x);
+  a.bound = 0.0;
+  ++s.counts.exactValues;
+}
+
+// Two evaluations at the same parameter values have the same exact value.
+bool SamePoint(const Search& s, const Value& a, const Value& b) {
+  return a.evaluated && b.evaluated &&
+         std::memcmp(a.x + 1, b.x + 1, sizeof(double) * static_cast<std::size_t>(s.n)) == 0;
+}
+
+// a > b for the exact values: decided from the bounds when the intervals lie apart, else
+// from the exact values.
+bool Greater(Search& s, Value& a, Value& b) {
+  if (a.bound != 0.0 || b.bound != 0.0) {
+    ++s.counts.boundedComparisons;
+    if (SamePoint(s, a, b)) return false;
+    const long double diff = static_cast<long double>(a.v) - b.v;
+    const long double margin = (static_cast<long double>(a.bound) + b.bound) * MARGIN;
+    if (diff > margin) return true;
+    if (diff < -margin) return false;
+    MakeExact(s, a);
+    MakeExact(s, b);
+  }
+  return a.v > b.v;
+}
+
+bool Above(Search& s, Value& a, double threshold) {
+  Value t = Constant(threshold);
+  return Greater(s, a, t);
+}
 
 // One parameter's exploratory move: a trial at X - STEP; on failure the step is reversed
 // and halved and a trial made at X + STEP; after a second failure X is back where it was.
@@ -49,8 +112,8 @@ void ExploreParameter(Search& s, int32_t i) {
   if (s.halve) s.p.STEP[i] = Stored(static_cast<Wide>(s.p.STEP[i]) * 0.5L);
   s.p.X[i] = Stored(static_cast<Wide>(s.p.X[i]) - s.p.STEP[i]);
   for (int failures = 0;;) {
-    s.ftry = s.objective(s.p);
-    if (s.ftry > s.fbase) {
+    s.ftry = Evaluate(s);
+    if (Greater(s, s.ftry, s.fbase)) {
       s.p.STEP[i] = Stored(static_cast<Wide>(s.p.STEP[i]) * 1.5L);
       s.fbase = s.ftry;
       return;
@@ -98,18 +161,32 @@ void ContractTowardBase(Search& s) {
 // evaluated and kept whatever its value.
 bool LineSearch(Search& s) {
   for (int trial = 1; trial <= LINE_SEARCH_TRIALS; ++trial) {
-    s.ftry = s.objective(s.p);
-    if (s.ftry > s.fbase) return true;
+    s.ftry = Evaluate(s);
+    if (Greater(s, s.ftry, s.fbase)) return true;
     ContractTowardBase(s);
   }
   s.halve = true;
-  s.ftry = s.objective(s.p);
+  s.ftry = Evaluate(s);
   return false;
 }
 
-// The cycle as a whole gained less than epsgain.
-bool GainTooSmall(const Search& s, double epsgain) {
-  return static_cast<Wide>(s.ftry) - epsgain - s.fcycle < 0.0L;
+// The cycle as a whole gained less than epsgain: FTRY - EPSGAIN - FCYCLE, formed from left
+// to right with 64-bit mantissas, is below 0. Decided from the bounds when the fast values
+// put the difference clearly on one side (beyond the bounds and the difference's roundings).
+bool GainTooSmall(Search& s, double epsgain) {
+  Value& t = s.ftry;
+  Value& c = s.fcycle;
+  if (t.bound != 0.0 || c.bound != 0.0) {
+    ++s.counts.boundedComparisons;
+    const long double g = static_cast<Wide>(t.v) - epsgain - c.v;
+    const long double margin = (static_cast<long double>(t.bound) + c.bound) * MARGIN +
+                               4.0L * V64 * (std::fabs(static_cast<long double>(t.v)) + epsgain + std::fabs(c.v) + t.bound + c.bound);
+    if (g < -margin) return true;
+    if (g > margin) return false;
+    MakeExact(s, t);
+    MakeExact(s, c);
+  }
+  return static_cast<Wide>(t.v) - epsgain - c.v < 0.0L;
 }
 
 // Every free parameter's step is small, relative to its value or absolutely. A FREE flag
@@ -130,7 +207,7 @@ void CountCycle(ParameterPoint& p) {
 
 // The finish: back to the base when the last value is not above FNONE.
 void Finish(Search& s) {
-  if (!(s.ftry > FNONE)) {
+  if (!Above(s, s.ftry, FNONE)) {
     for (int32_t i = 1; i <= s.n; ++i) s.p.X[i] = s.xbase[i];
   }
   CountCycle(s.p);
@@ -138,8 +215,8 @@ void Finish(Search& s) {
 
 // Runs the cycles from the entry evaluation to the end of the search.
 SearchEnd RunCycles(Search& s, double epsgain, int32_t maxcycle) {
-  s.fbase = s.objective(s.p);
-  if (!(s.fbase > FINFEAS)) return SearchEnd::InfeasibleStart;
+  s.fbase = Evaluate(s);
+  if (!Above(s, s.fbase, FINFEAS)) return SearchEnd::InfeasibleStart;
   for (;;) {
     ExploratoryMoves(s);
     PatternMove(s);
@@ -154,7 +231,7 @@ SearchEnd RunCycles(Search& s, double epsgain, int32_t maxcycle) {
     }
     CountCycle(s.p);
     if (s.p.ITER > maxcycle) return SearchEnd::CycleLimit;
-    if (s.ftry > FINFEAS) s.fbase = s.ftry;
+    if (Above(s, s.ftry, FINFEAS)) s.fbase = s.ftry;
     s.fcycle = s.fbase;
   }
 }
@@ -162,18 +239,18 @@ SearchEnd RunCycles(Search& s, double epsgain, int32_t maxcycle) {
 }  // namespace
 
 SearchResult Maximize(const SearchSettings& settings, const SearchSpace& space, ParameterPoint& point,
-                      Objective objective) {
+                      Objective objective, ExactObjective exact) {
   const int32_t npar = space.NPAR;
-  if (npar <= 0) return {SearchEnd::NoParameters, npar};
-  if (npar > IMAX_PARAMETERS) return {SearchEnd::TooMany, -npar};
-  Search s{npar, settings.CONTRACT, settings.RELTOL, space, point, objective, {}, 0.0, 0.0, FNONE, false,
-           space.NFREE};
+  if (npar <= 0) return {SearchEnd::NoParameters, npar, {}};
+  if (npar > IMAX_PARAMETERS) return {SearchEnd::TooMany, -npar, {}};
+  Search s{npar,  settings.CONTRACT, settings.RELTOL, space, point, objective, exact, {}, Constant(0.0),
+           Constant(0.0), Constant(FNONE), false, space.NFREE, {}};
   for (int32_t i = 1; i <= s.n; ++i) s.xbase[i] = point.X[i];
   try {
     const SearchEnd end = RunCycles(s, settings.EPSGAIN, settings.MAXCYCLE);
-    return {end, end == SearchEnd::InfeasibleStart ? 0 : npar};
+    return {end, end == SearchEnd::InfeasibleStart ? 0 : npar, s.counts};
   } catch (const OverflowInSearch&) {
-    return {SearchEnd::Overflow, npar};
+    return {SearchEnd::Overflow, npar, s.counts};
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/function_ref.h"
+#include "core/judged_value.h"
 #include "core/parameter_point.h"
 
 namespace lodscan {
@@ -33,8 +34,12 @@ struct SearchSpace {
 };
 
 // The objective evaluates at the point's X (it may rewrite X of tied parameters) and
-// returns its value.
-using Objective = FunctionRef<double(ParameterPoint&)>;
+// returns its value, exact (bound 0) or within a bound of the exact one.
+using Objective = FunctionRef<JudgedValue(ParameterPoint&)>;
+
+// The exact value at parameter values x as they were before an evaluation: the search
+// asks for it only where a comparison of two values cannot be decided from their bounds.
+using ExactObjective = FunctionRef<double(const double* x)>;
 
 enum class SearchEnd {
   NoParameters,     // NPAR at most 0: nothing evaluated or changed
@@ -45,14 +50,25 @@ enum class SearchEnd {
   Overflow,         // a parameter value or step left the range of 8-byte reals
 };
 
+// How a search's comparisons were decided: evaluations of the objective, comparisons of
+// values of which at least one had a bound, and exact values asked for where the bounds
+// could not decide.
+struct SearchCounts {
+  int64_t evaluations;
+  int64_t boundedComparisons;
+  int64_t exactValues;
+};
+
 struct SearchResult {
   SearchEnd end;
   int32_t NPAR;  // the parameter count as the search leaves it
+  SearchCounts counts;
 };
 
 // Moves X and STEP of the point toward a maximum of the objective and counts the cycles
-// in its ITER.
+// in its ITER. Every comparison of two values is decided as the comparison of their exact
+// values would be, so the search takes the same path whatever the bounds are.
 SearchResult Maximize(const SearchSettings& settings, const SearchSpace& space, ParameterPoint& point,
-                      Objective objective);
+                      Objective objective, ExactObjective exact);
 
 }  // namespace lodscan

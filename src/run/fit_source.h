@@ -29,9 +29,9 @@ class FitSource {
 };
 
 // Fits each one when it is asked for, on the calling thread.
-std::unique_ptr<FitSource> SerialFits(const RunInputs& in);
+std::unique_ptr<FitSource> SerialFits(const RunInputs& in, LikelihoodMode mode);
 
 // Fits ahead on `threads` worker threads and hands the outcomes over in order.
-std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads);
+std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads, LikelihoodMode mode);
 
 }  // namespace lodscan

@@ -3,6 +3,7 @@
 
 #include "model/likelihood.h"
 #include "model/qtl_probability.h"
+#include "model/trait_groups.h"
 #include "optimize/maximize.h"
 
 namespace lodscan {
@@ -17,13 +18,15 @@ int32_t ParametersInTable(int32_t npar) {
 // Runs the search from the fit's point, then evaluates the objective once more at the
 // point found.
 FitOutcome SearchAndEvaluate(const RunInputs& in, FitState& fit, int64_t nfree) {
+  GroupIndividuals(in, fit);
   const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, nfree};
-  const SearchResult result =
-      Maximize(SearchSettings{}, space, fit.point, [&](ParameterPoint&) { return LogLikelihood(in, fit); });
+  const SearchResult result = Maximize(
+      SearchSettings{}, space, fit.point, [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); },
+      [&](const double* x) { return LogLikelihoodAt(in, fit, x); });
   fit.NPAR = result.NPAR;
-  if (result.end == SearchEnd::Overflow) return {{fit.NPAR, fit.point}, 0.0, FitStop::Overflow};
+  if (result.end == SearchEnd::Overflow) return {{fit.NPAR, fit.point}, 0.0, FitStop::Overflow, result.counts};
   const double lh = LogLikelihood(in, fit);
-  return {{fit.NPAR, fit.point}, lh, FitStop::None};
+  return {{fit.NPAR, fit.point}, lh, FitStop::None, result.counts};
 }
 
 }  // namespace
@@ -70,7 +73,7 @@ FitOutcome FitAtPosition(const RunInputs& in, const double* trait, int32_t g, do
   fit.LINKED = 1;
   fit.TRAIT = trait;
   PlaceGeneSlots(in, g, scanpos, fit.slots);
-  if (!FillQtlProbabilities(in, fit)) return {{fit.NPAR, fit.point}, 0.0, FitStop::NoInterval};
+  if (!FillQtlProbabilities(in, fit)) return {{fit.NPAR, fit.point}, 0.0, FitStop::NoInterval, {}};
   return SearchAndEvaluate(in, fit, in.NFREE_TIED);
 }
 

@@ -6,6 +6,7 @@
 #include "core/parameter_point.h"
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
+#include "optimize/maximize.h"
 
 namespace lodscan {
 
@@ -28,6 +29,7 @@ struct FitOutcome {
   CarriedFit carried;
   double LH;
   FitStop stop;
+  SearchCounts counts;  // how the search's comparisons were decided
 };
 
 // Places the three gene slots for scan position scanpos of group g: fixed genes first, the

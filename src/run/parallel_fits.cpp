@@ -32,14 +32,14 @@ bool SameCarried(const CarriedFit& a, const CarriedFit& b) {
 
 class Parallel final : public FitSource {
  public:
-  Parallel(const RunInputs& in, int threads)
+  Parallel(const RunInputs& in, int threads, LikelihoodMode mode)
       : in_(in),
-        serial_(SerialFits(in)),
+        serial_(SerialFits(in, mode)),
         realColumn_(RealTrait(in)),
         window_(std::max(32, 16 * threads)),
         realCursor_(in),
         permCursor_(in),
-        pool_(in, threads) {}
+        pool_(in, threads, mode) {}
 
   FitOutcome NullFit(int64_t perm, const TraitColumn& y, const CarriedFit& from, int64_t nfree) override {
     if (perm == 0) {
@@ -217,8 +217,8 @@ class Parallel final : public FitSource {
 
 }  // namespace
 
-std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads) {
-  return std::make_unique<Parallel>(in, threads);
+std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads, LikelihoodMode mode) {
+  return std::make_unique<Parallel>(in, threads, mode);
 }
 
 }  // namespace lodscan

@@ -73,9 +73,21 @@ void PermutationTest(RunFits& run) {
   }
 }
 
+// How the searches compare likelihoods: from fast values with bounds, exact where these
+// cannot decide; LODSCAN_EXACT=1 makes every value exactly (the plain reference path), and
+// LODSCAN_CHECK_FAST=1 makes both and stops at once if a bound is broken.
+LikelihoodMode ModeOfRun() {
+  const char* exact = std::getenv("LODSCAN_EXACT");
+  if (exact != nullptr && std::string(exact) == "1") return LikelihoodMode::Exact;
+  const char* check = std::getenv("LODSCAN_CHECK_FAST");
+  if (check != nullptr && std::string(check) == "1") return LikelihoodMode::Checked;
+  return LikelihoodMode::Fast;
+}
+
 // One thread: every fit made in turn on the main thread, no worker started.
 std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, int threads) {
-  return threads <= 1 ? SerialFits(in) : ParallelFits(in, threads);
+  const LikelihoodMode mode = ModeOfRun();
+  return threads <= 1 ? SerialFits(in, mode) : ParallelFits(in, threads, mode);
 }
 
 int ThreadsOfRun() {

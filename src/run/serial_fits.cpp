@@ -9,7 +9,9 @@ namespace {
 
 class Serial final : public FitSource {
  public:
-  explicit Serial(const RunInputs& in) : in_(in), fit_(std::make_unique<FitState>()) {}
+  Serial(const RunInputs& in, LikelihoodMode mode) : in_(in), fit_(std::make_unique<FitState>()) {
+    fit_->mode = mode;
+  }
 
   FitOutcome NullFit(int64_t, const TraitColumn& y, const CarriedFit& from, int64_t nfree) override {
     return FitWithoutQtl(in_, y.TRAIT, from, nfree, *fit_);
@@ -29,6 +31,8 @@ class Serial final : public FitSource {
 
 }  // namespace
 
-std::unique_ptr<FitSource> SerialFits(const RunInputs& in) { return std::make_unique<Serial>(in); }
+std::unique_ptr<FitSource> SerialFits(const RunInputs& in, LikelihoodMode mode) {
+  return std::make_unique<Serial>(in, mode);
+}
 
 }  // namespace lodscan

@@ -3,7 +3,7 @@
 
 namespace lodscan {
 
-WorkerPool::WorkerPool(const RunInputs& in, int threads) : in_(in) {
+WorkerPool::WorkerPool(const RunInputs& in, int threads, LikelihoodMode mode) : in_(in), mode_(mode) {
   workers_.reserve(static_cast<std::size_t>(threads));
   for (int t = 0; t < threads; ++t) {
     workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
@@ -51,6 +51,7 @@ void WorkerPool::Run(FitJob& job, FitState& fit) {
 
 void WorkerPool::Work(const std::stop_token& stop) {
   const auto fit = std::make_unique<FitState>();
+  fit->mode = mode_;
   for (;;) {
     FitJob job;
     {

@@ -38,7 +38,7 @@ struct FitJob {
 
 class WorkerPool {
  public:
-  WorkerPool(const RunInputs& in, int threads);
+  WorkerPool(const RunInputs& in, int threads, LikelihoodMode mode);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -57,6 +57,7 @@ class WorkerPool {
   void Run(FitJob& job, FitState& fit);
 
   const RunInputs& in_;
+  const LikelihoodMode mode_;
   std::mutex mutex_;
   std::condition_variable_any queued_;
   std::condition_variable finished_;

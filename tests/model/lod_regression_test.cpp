@@ -104,8 +104,9 @@ double Fit() {
   W().fit.point.ITER = 0;
   W().Prepare();
   const SearchSpace space{W().fit.NPAR, W().in.FREEFIT, W().in.GL, W().in.GR, W().in.NFREE_TIED};
-  Maximize(SearchSettings{}, space, W().fit.point,
-           [](ParameterPoint&) { return LogLikelihood(W().in, W().fit); });
+  Maximize(
+      SearchSettings{}, space, W().fit.point, [](ParameterPoint&) { return JudgedLogLikelihood(W().in, W().fit); },
+      [](const double* x) { return LogLikelihoodAt(W().in, W().fit, x); });
   return LogLikelihood(W().in, W().fit);
 }
 

@@ -11,6 +11,7 @@
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
 #include "model/likelihood.h"
+#include "model/trait_groups.h"
 #include "report/console.h"
 #include "run/run_end.h"
 
@@ -46,10 +47,11 @@ struct ModelWorld {
   }
 
   // The ties normalised as the parameter file's reader leaves them, the fit's count taken
-  // from the table.
+  // from the table, the individuals grouped by their probabilities as a fit does.
   void Prepare() {
     NormaliseTies(in);
     fit.NPAR = in.NPAR;
+    GroupIndividuals(in, fit);
   }
 
   // The log10 likelihood at X.

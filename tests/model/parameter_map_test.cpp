@@ -11,7 +11,7 @@ class ParameterMap : public ::testing::Test, public test::ModelWorld {
  protected:
   double Map() {
     Prepare();
-    return MapParameters(in, fit);
+    return MapParameters(in, fit, X);
   }
   void SetUp() override {
     for (int h = 1; h <= 10; ++h) SetParameter(h, h, 1, 0.1 * h, -5.0, 5.0);

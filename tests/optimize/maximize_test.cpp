@@ -93,11 +93,17 @@ class Maximizer : public ::testing::Test {
     int64_t nfree = 0;
     for (int h = 1; h <= prob.NPAR && h <= IMAX_PARAMETERS; ++h) nfree += prob.FREE[h];
     const SearchSpace space{prob.NPAR, prob.FREE, prob.GL, prob.GR, nfree};
-    const SearchResult result = Maximize(SearchSettings{}, space, prob.point, [f](ParameterPoint&) {
-      double value = 0.0;
-      f(value);
-      return value;
-    });
+    const SearchResult result = Maximize(
+        SearchSettings{}, space, prob.point,
+        [f](ParameterPoint&) {
+          double value = 0.0;
+          f(value);
+          return JudgedValue{value, 0.0};
+        },
+        [](const double*) {
+          ADD_FAILURE() << "an exact value was asked for although every value is exact";
+          return 0.0;
+        });
     prob.NPAR = result.NPAR;
     lastEnd = result.end;
   }

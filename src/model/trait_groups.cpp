@@ -1,0 +1,113 @@
+// Groups of individuals with the same class-weight row, and their trait statistics.
+#include "model/trait_groups.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "model/class_weights.h"
+
+namespace lodscan {
+
+namespace {
+
+constexpr long double V64 = 0x1p-64L;  // unit roundoff with a 64-bit mantissa
+constexpr int HASH_SLOTS = 2048;       // more than four times the individuals
+
+struct Key {
+  uint64_t bits[NSLOT];
+};
+
+Key KeyOf(const FitState& fit, int32_t ind) {
+  Key key{};
+  for (int s = 0; s < NSLOT; ++s) std::memcpy(&key.bits[s], &fit.PQ[s + 1][ind], sizeof(double));
+  return key;
+}
+
+uint32_t HashOf(const Key& key) {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (uint64_t b : key.bits) h = (h ^ b) * 0xBF58476D1CE4E5B9ull;
+  return static_cast<uint32_t>(h >> 40) & (HASH_SLOTS - 1);
+}
+
+// Groups by the bits of the three probabilities, with an open-addressed table of first
+// members; the weight row of a group comes from its first member.
+void GroupByProbabilities(FitState& fit, int32_t n) {
+  LikelihoodWork& work = fit.work;
+  int16_t first[HASH_SLOTS];
+  std::memset(first, 0, sizeof first);
+  work.NGROUPS = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const Key key = KeyOf(fit, i);
+    uint32_t slot = HashOf(key);
+    for (;; slot = (slot + 1) & (HASH_SLOTS - 1)) {
+      const int16_t m = first[slot];
+      if (m == 0) {
+        first[slot] = static_cast<int16_t>(i);
+        const int32_t g = work.NGROUPS++;
+        work.groups[g] = TraitGroup{};
+        work.groups[g].row = LinkedWeightRow(fit.PQ[1][i], fit.PQ[2][i], fit.PQ[3][i]);
+        work.GROUP[i] = static_cast<int16_t>(g);
+        break;
+      }
+      const Key other = KeyOf(fit, m);
+      if (std::memcmp(&other, &key, sizeof key) == 0) {
+        work.GROUP[i] = work.GROUP[m];
+        break;
+      }
+    }
+  }
+}
+
+void OneGroup(FitState& fit, int32_t n) {
+  LikelihoodWork& work = fit.work;
+  work.NGROUPS = n > 0 ? 1 : 0;
+  work.groups[0] = TraitGroup{};
+  work.groups[0].row = NotLinkedWeightRow();
+  for (int32_t i = 1; i <= n; ++i) work.GROUP[i] = 0;
+}
+
+// The mean as an 8-byte real, then A and D about it with bounds on their rounding errors:
+// each y - m is rounded once (relative error at most V64), a square twice more, and a sum
+// of k terms adds at most (k - 1) roundings of its partial sums.
+void FormStatistics(FitState& fit, int32_t n) {
+  LikelihoodWork& work = fit.work;
+  long double sums[MAX_IND] = {};
+  for (int32_t i = 1; i <= n; ++i) {
+    TraitGroup& g = work.groups[work.GROUP[i]];
+    sums[work.GROUP[i]] += fit.TRAIT[i];
+    ++g.n;
+  }
+  for (int32_t g = 0; g < work.NGROUPS; ++g) {
+    work.groups[g].mean = static_cast<double>(sums[g] / work.groups[g].n);
+    sums[g] = 0.0L;  // now the sum of |y - m|
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    TraitGroup& g = work.groups[work.GROUP[i]];
+    const long double dy = static_cast<long double>(fit.TRAIT[i]) - g.mean;
+    g.A += dy * dy;
+    g.D += dy;
+    sums[work.GROUP[i]] += std::fabs(dy);
+  }
+  for (int32_t g = 0; g < work.NGROUPS; ++g) {
+    TraitGroup& group = work.groups[g];
+    const long double k = group.n;
+    group.errA = (k + 4.0L) * V64 * group.A * 1.01L;
+    group.errD = (k + 2.0L) * V64 * sums[g] * 1.01L;
+  }
+}
+
+}  // namespace
+
+void GroupIndividuals(const RunInputs& in, FitState& fit) {
+  const int32_t n = IndividualsInTable(in);
+  if (fit.LINKED == 0) {
+    OneGroup(fit, n);
+  } else {
+    GroupByProbabilities(fit, n);
+  }
+  FormStatistics(fit, n);
+  fit.work.residualsKept = false;
+}
+
+}  // namespace lodscan
