@@ -44,8 +44,11 @@ struct LikelihoodWork {
   int16_t GROUP[MAX_IND + 1];
   TraitGroup groups[MAX_IND];
 
-  // Residuals of the exact evaluation, kept while the class means keep their bits and the
-  // groups stay; the log10 density's constants, kept while the variance keeps its bits.
+  // The groups' expected values, residuals of the exact evaluation, kept while the class
+  // means keep their bits and the groups stay; the log10 density's constants, kept while
+  // the variance keeps its bits.
+  bool expectedKept;
+  float expectedMeans[NCLASS + 1];
   bool residualsKept;
   float residualMeans[NCLASS + 1];
   double residuals[MAX_IND + 1];

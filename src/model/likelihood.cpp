@@ -52,8 +52,42 @@ double ExpectedValue(const LikelihoodWork& work, const ClassWeightRow& row) {
   return e;
 }
 
+// Four groups' expected values side by side over all eight classes: four independent
+// rounding chains that the processor can overlap. A class of weight 0 adds an exact 0, so
+// each chain gives the bits of its group's chain alone.
+void ExpectedValuesOfFour(const LikelihoodWork& work, TraitGroup* const* g) {
+  double e0 = 0.0, e1 = 0.0, e2 = 0.0, e3 = 0.0;
+  for (int k = 1; k <= NCLASS; ++k) {
+    const long double cm = work.CLASSMEAN[k];
+    e0 = static_cast<double>(static_cast<long double>(e0) + cm * g[0]->row.w[k]);
+    e1 = static_cast<double>(static_cast<long double>(e1) + cm * g[1]->row.w[k]);
+    e2 = static_cast<double>(static_cast<long double>(e2) + cm * g[2]->row.w[k]);
+    e3 = static_cast<double>(static_cast<long double>(e3) + cm * g[3]->row.w[k]);
+  }
+  g[0]->E = e0, g[1]->E = e1, g[2]->E = e2, g[3]->E = e3;
+}
+
+// The groups' expected values, formed again only when a class mean changes. Groups whose
+// rows have every class are taken four at a time; the others alone over their classes.
 void FormExpectedValues(LikelihoodWork& work) {
-  for (int32_t g = 0; g < work.NGROUPS; ++g) work.groups[g].E = ExpectedValue(work, work.groups[g].row);
+  if (work.expectedKept && std::memcmp(work.expectedMeans, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0) return;
+  TraitGroup* full[4];
+  int nfull = 0;
+  for (int32_t g = 0; g < work.NGROUPS; ++g) {
+    TraitGroup& group = work.groups[g];
+    if (group.row.nonzero < NCLASS) {
+      group.E = ExpectedValue(work, group.row);
+      continue;
+    }
+    full[nfull++] = &group;
+    if (nfull == 4) {
+      ExpectedValuesOfFour(work, full);
+      nfull = 0;
+    }
+  }
+  for (int j = 0; j < nfull; ++j) full[j]->E = ExpectedValue(work, full[j]->row);
+  std::memcpy(work.expectedMeans, work.CLASSMEAN, sizeof work.CLASSMEAN);
+  work.expectedKept = true;
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -3,6 +3,7 @@
 #include "model/qtl_probability.h"
 
 #include <cmath>
+#include <cstring>
 
 
 namespace lodscan {
@@ -64,29 +65,50 @@ struct SideFactors {
   double toward3;
 };
 
-SideFactors FactorsOfSide(const RunInputs& in, int32_t ind, int32_t marker, double p) {
+// The Haldane recombination fraction between position p and marker m.
+double FractionTo(const RunInputs& in, int32_t m, double p) {
+  const double d = std::fabs(p - in.POS[m]) * MORGANS_PER_CM;
+  return 0.5 * (1.0 - std::exp(-2.0 * d));
+}
+
+// The fractions between one position and the markers of its group, each formed once:
+// every individual of a fill uses the same few.
+class Fractions {
+ public:
+  Fractions(const RunInputs& in, double p) : in_(in), p_(p) {}
+  double To(int32_t m) {
+    if (!formed_[m]) {
+      r_[m] = FractionTo(in_, m, p_);
+      formed_[m] = true;
+    }
+    return r_[m];
+  }
+
+ private:
+  const RunInputs& in_;
+  double p_;
+  double r_[MAX_MARK + 1] = {};
+  bool formed_[MAX_MARK + 1] = {};
+};
+
+SideFactors FactorsOfSide(const RunInputs& in, int32_t ind, int32_t marker, Fractions& fractions) {
   if (marker == 0) return {1.0 - NO_MARKER_FRACTION, NO_MARKER_FRACTION};
   const int16_t code = CodeAt(in, ind, marker);
   if (code != CODE_GENOTYPE1 && code != CODE_GENOTYPE3) {
     return {1.0 - NO_MARKER_FRACTION, NO_MARKER_FRACTION};
   }
-  const double d = std::fabs(p - in.POS[marker]) * MORGANS_PER_CM;
-  const double r = 0.5 * (1.0 - std::exp(-2.0 * d));
+  const double r = fractions.To(marker);
   if (code == CODE_GENOTYPE1) return {1.0 - r, r};
   return {r, 1.0 - r};
 }
 
-}  // namespace
-
-std::optional<double> QtlGenotypeProbability(const RunInputs& in, int32_t ind, int32_t g, double p) {
-  const GroupSpan span = SpanOfGroup(in, g);
-  const int32_t k = FindInterval(in, span, p);
-  if (k == 0) return std::nullopt;
-
+// The probability of individual ind in interval k of the group.
+double ProbabilityInInterval(const RunInputs& in, int32_t ind, const GroupSpan& span, int32_t k,
+                             Fractions& fractions) {
   const int32_t left = NearestInformative(in, ind, k, span.first, -1);
   const int32_t right = k + 1 <= span.last ? NearestInformative(in, ind, k + 1, span.last, +1) : 0;
-  const SideFactors l = FactorsOfSide(in, ind, left, p);
-  const SideFactors r = FactorsOfSide(in, ind, right, p);
+  const SideFactors l = FactorsOfSide(in, ind, left, fractions);
+  const SideFactors r = FactorsOfSide(in, ind, right, fractions);
 
   // Each genotype's weight is the product over the sides; the value is genotype 1's share.
   const double w1 = l.toward1 * r.toward1;
@@ -98,14 +120,40 @@ std::optional<double> QtlGenotypeProbability(const RunInputs& in, int32_t ind, i
   return w1 / total;
 }
 
+bool SameSlot(const GeneSlots& slots, int32_t s, int32_t t) {
+  return slots.QGRP[s] == slots.QGRP[t] && std::memcmp(&slots.QPOS[s], &slots.QPOS[t], sizeof(double)) == 0;
+}
+
+}  // namespace
+
+std::optional<double> QtlGenotypeProbability(const RunInputs& in, int32_t ind, int32_t g, double p) {
+  const GroupSpan span = SpanOfGroup(in, g);
+  const int32_t k = FindInterval(in, span, p);
+  if (k == 0) return std::nullopt;
+  Fractions fractions(in, p);
+  return ProbabilityInInterval(in, ind, span, k, fractions);
+}
+
+// Slot by slot: the interval and the fractions once per slot, and a slot at the same place
+// as an earlier one takes its probabilities.
 bool FillQtlProbabilities(const RunInputs& in, FitState& fit) {
   const int32_t n = IndividualsInTable(in);
-  for (int32_t ind = 1; ind <= n; ++ind) {
-    for (int32_t s = 1; s <= NSLOT; ++s) {
-      const std::optional<double> p = QtlGenotypeProbability(in, ind, fit.slots.QGRP[s], fit.slots.QPOS[s]);
-      if (!p) return false;
-      fit.PQ[s][ind] = *p;
+  if (n == 0) return true;
+  for (int32_t s = 1; s <= NSLOT; ++s) {
+    int32_t same = 0;
+    for (int32_t t = 1; t < s && same == 0; ++t) {
+      if (SameSlot(fit.slots, s, t)) same = t;
     }
+    if (same != 0) {
+      std::memcpy(&fit.PQ[s][1], &fit.PQ[same][1], sizeof(double) * static_cast<std::size_t>(n));
+      continue;
+    }
+    const double p = fit.slots.QPOS[s];
+    const GroupSpan span = SpanOfGroup(in, fit.slots.QGRP[s]);
+    const int32_t k = FindInterval(in, span, p);
+    if (k == 0) return false;
+    Fractions fractions(in, p);
+    for (int32_t ind = 1; ind <= n; ++ind) fit.PQ[s][ind] = ProbabilityInInterval(in, ind, span, k, fractions);
   }
   return true;
 }
