@@ -1,0 +1,174 @@
+// The fast log10 likelihood and its bound against the exact value, and searches that take
+// the same path whether they compare fast values or exact ones.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "map_setup.h"
+#include "model/likelihood.h"
+#include "model/trait_groups.h"
+#include "optimize/maximize.h"
+
+namespace lodscan {
+namespace {
+
+// One kind of data set: how many individuals, how their probabilities and traits are drawn.
+struct DataKind {
+  const char* what;
+  int32_t nind;
+  int distinctRows;     // probability rows to draw from (0: every individual its own)
+  double traitScale;    // spread of the trait values
+  double traitOffset;
+  bool constantTrait;
+};
+
+const DataKind KINDS[] = {
+    {"a scan position of a backcross", 250, 7, 1.0, 0.0, false},
+    {"the largest cross", MAX_IND, 12, 1.0, 0.3, false},
+    {"every individual its own row", 60, 0, 1.0, 0.0, false},
+    {"one individual", 1, 1, 1.0, 0.0, false},
+    {"all genotypes missing: one row of one half", 40, 1, 1.0, 0.0, false},
+    {"a trait constant across individuals", 30, 3, 0.0, 0.7, true},
+    {"residuals of a hundred standard deviations", 50, 4, 100.0, 0.0, false},
+    {"traits far from 0", 80, 5, 1e-3, 1e6, false},
+};
+
+class FastValue : public ::testing::Test, public test::ModelWorld {
+ protected:
+  std::mt19937_64 rng{20261212};
+
+  double Uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); }
+
+  double Probability() {
+    switch (rng() % 4) {
+      case 0: return 0.0;
+      case 1: return 1.0;
+      default: return Uniform(0.0, 1.0);
+    }
+  }
+
+  void MakeData(const DataKind& kind) {
+    in = RunInputs{};
+    in.NIND = kind.nind;
+    double rows[MAX_IND][NSLOT + 1] = {};
+    const int nrows = kind.distinctRows > 0 ? kind.distinctRows : kind.nind;
+    for (int r = 0; r < nrows; ++r) {
+      const bool sameGene = rng() % 2 == 0;
+      const double p = kind.distinctRows == 1 && kind.nind == 40 ? 0.5 : Probability();
+      for (int s = 1; s <= NSLOT; ++s) rows[r][s] = sameGene ? p : Probability();
+    }
+    std::normal_distribution<double> normal(0.0, 1.0);
+    for (int i = 1; i <= kind.nind; ++i) {
+      const int r = static_cast<int>(rng() % static_cast<uint64_t>(nrows));
+      for (int s = 1; s <= NSLOT; ++s) fit.PQ[s][i] = rows[r][s];
+      Y[i] = kind.traitOffset + (kind.constantTrait ? 0.0 : kind.traitScale * normal(rng));
+    }
+  }
+
+  // Eight class coefficients and the variance free, with bounds some trials leave.
+  void MakeModel() {
+    for (int h = 1; h <= 8; ++h) SetParameter(h, h, 1, Uniform(-2.0, 2.0), -3.0, 3.0);
+    SetParameter(9, 9, 1, Uniform(0.05, 3.0), 1e-6, 10.0);
+  }
+
+  void Prepare(int linked) {
+    fit.LINKED = linked;
+    test::ModelWorld::Prepare();
+  }
+};
+
+TEST_F(FastValue, ExactValueLiesWithinTheBound) {
+  fit.mode = LikelihoodMode::Fast;
+  int checked = 0;
+  for (const DataKind& kind : KINDS) {
+    for (int round = 0; round < 40; ++round) {
+      MakeData(kind);
+      MakeModel();
+      Prepare(round % 4 == 0 ? 0 : 1);
+      for (int trial = 0; trial < 25; ++trial) {
+        for (int h = 1; h <= 9; ++h) X[h] += Uniform(-0.3, 0.3) * (h == 9 ? 0.1 : 1.0);
+        if (trial % 7 == 3) X[9] = 1e-6 * (1.0 + Uniform(0.0, 1e-3));  // the variance near its bound
+        double before[IMAX_PARAMETERS + 1];
+        std::memcpy(before, X, sizeof before);
+        const JudgedValue fast = JudgedLogLikelihood(in, fit);
+        const double exact = LogLikelihoodAt(in, fit, before);
+        if (fast.bound == 0.0) {
+          EXPECT_EQ(fast.value, exact) << kind.what;
+          continue;
+        }
+        ++checked;
+        ASSERT_LE(std::fabs(static_cast<long double>(fast.value) - exact), fast.bound)
+            << kind.what << " round " << round << " trial " << trial << ": fast " << fast.value << " exact "
+            << exact;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+TEST_F(FastValue, NoIndividualsAndRefusedVectorsAreExact) {
+  fit.mode = LikelihoodMode::Fast;
+  SetPlainModel();
+  in.NIND = 0;
+  Prepare(1);
+  EXPECT_EQ(JudgedLogLikelihood(in, fit).value, 0.0);
+  EXPECT_EQ(JudgedLogLikelihood(in, fit).bound, 0.0);
+  in.NIND = 3;
+  Prepare(1);
+  X[9] = 0.0;
+  EXPECT_EQ(JudgedLogLikelihood(in, fit).value, LOGLIK_INFEASIBLE);
+  X[9] = 1.0;
+  X[1] = 3e38;  // a class mean at the edge of 4-byte reals
+  X[2] = 1e38;
+  EXPECT_EQ(JudgedLogLikelihood(in, fit).value, LOGLIK_INFEASIBLE);
+}
+
+// The searches of a fit compare values; with fast values and bounds they must take the same
+// path as with exact values: the same points, steps, cycle counts and final values, bit
+// for bit, on data where many comparisons are close.
+TEST_F(FastValue, SearchTakesTheSamePathAsWithExactValues) {
+  int64_t exactAsked = 0, compared = 0;
+  for (const DataKind& kind : KINDS) {
+    for (int round = 0; round < 6; ++round) {
+      MakeData(kind);
+      MakeModel();
+      if (round % 3 == 1) in.FREE[2] = 2;          // a flag above 1: the steps never converge
+      if (round % 3 == 2) in.LINK[7] = -6;         // a tie
+      const ParameterPoint start = [&] {
+        ParameterPoint p = fit.point;
+        for (int h = 1; h <= 9; ++h) p.STEP[h] = 0.1 * (h == 9 ? 0.5 : 1.0);
+        p.ITER = 0;
+        return p;
+      }();
+      Prepare(round % 2);
+      ParameterPoint ends[2];
+      double values[2];
+      for (int m = 0; m < 2; ++m) {
+        fit.mode = m == 0 ? LikelihoodMode::Exact : LikelihoodMode::Fast;
+        fit.point = start;
+        const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, in.NFREE_TIED};
+        const SearchResult result = Maximize(
+            SearchSettings{}, space, fit.point, [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); },
+            [&](const double* x) { return LogLikelihoodAt(in, fit, x); });
+        if (m == 1) {
+          exactAsked += result.counts.exactValues;
+          compared += result.counts.boundedComparisons;
+        }
+        ends[m] = fit.point;
+        values[m] = LogLikelihood(in, fit);
+      }
+      const std::string what = std::string(kind.what) + " round " + std::to_string(round);
+      EXPECT_EQ(std::memcmp(&ends[0], &ends[1], sizeof ends[0]), 0) << what;
+      EXPECT_EQ(std::memcmp(&values[0], &values[1], sizeof values[0]), 0) << what;
+    }
+  }
+  EXPECT_GT(compared, 0);
+  RecordProperty("exactValuesAsked", std::to_string(exactAsked));
+}
+
+}  // namespace
+}  // namespace lodscan
