@@ -15,6 +15,7 @@
 #include "model/qtl_probability.h"
 #include "model/trait_groups.h"
 #include "run/fit_steps.h"
+#include "run/scan_cursor.h"
 #include "run/trait_column.h"
 #include "run/trait_transform.h"
 
@@ -87,6 +88,39 @@ void BM_FitWithoutQtl(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FitWithoutQtl)->Unit(benchmark::kMicrosecond);
+
+// One permutation's work on one thread: the no-QTL refit and the silent scan of the
+// first permutation, with the counts of evaluations, of comparisons decided with a bound
+// in play and of exact values the searches asked for.
+void BM_OnePermutation(benchmark::State& state) {
+  const RunInputs& in = Example();
+  PermutationColumns columns(in);
+  const auto y = columns.Column(1);
+  const auto fit = std::make_unique<FitState>();
+  fit->mode = state.range(0) == 0 ? LikelihoodMode::Exact : LikelihoodMode::Fast;
+  const CarriedFit start = StartOfRun(in);
+  SearchCounts counts{};
+  int64_t fits = 0;
+  for (auto _ : state) {
+    const FitOutcome null = FitWithoutQtl(in, y->TRAIT, start, in.NFREE_TIED, *fit);
+    counts.evaluations += null.counts.evaluations;
+    ScanCursor cursor(in);
+    for (ScanCursor::Step step; (step = cursor.Next()) != ScanCursor::Step::End;) {
+      if (step != ScanCursor::Step::Position) continue;
+      const FitOutcome outcome = FitAtPosition(in, y->TRAIT, cursor.group(), cursor.SCANPOS(), start, *fit);
+      counts.evaluations += outcome.counts.evaluations;
+      counts.boundedComparisons += outcome.counts.boundedComparisons;
+      counts.exactValues += outcome.counts.exactValues;
+      ++fits;
+    }
+  }
+  const double perms = static_cast<double>(state.iterations());
+  state.counters["fits"] = static_cast<double>(fits) / perms;
+  state.counters["evaluations"] = static_cast<double>(counts.evaluations) / perms;
+  state.counters["bounded_comparisons"] = static_cast<double>(counts.boundedComparisons) / perms;
+  state.counters["exact_values"] = static_cast<double>(counts.exactValues) / perms;
+}
+BENCHMARK(BM_OnePermutation)->Arg(0)->Arg(1)->ArgName("fast")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lodscan
