@@ -112,7 +112,13 @@ void DrawPeak(SvgWriter& svg, const Panel& p, const PlotFrame& f, const GroupRep
   svg.Leaf("circle", {{"class", "peak"}, {"data-group", std::to_string(g.group)}, {"cx", Px(x)}, {"cy", Px(y)},
                       {"r", "4.50"}, {"fill", g.aboveFive ? FIVE_COLOUR : "white"}, {"stroke", INK},
                       {"stroke-width", "1.2"}});
-  Caption(svg, x, y - 9, Fixed(g.peak.lod, 2), 11, "middle");
+  // A white copy underneath keeps the value legible where it crosses a line.
+  const std::string value = Fixed(g.peak.lod, 2);
+  svg.TextElement("text",
+                  {{"x", Px(x)}, {"y", Px(y - 9)}, {"font-size", "11"}, {"text-anchor", "middle"}, {"fill", "white"},
+                   {"stroke", "white"}, {"stroke-width", "3"}, {"stroke-linejoin", "round"}},
+                  value);
+  Caption(svg, x, y - 9, value, 11, "middle");
 }
 
 struct ThresholdMark {

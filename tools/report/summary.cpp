@@ -70,13 +70,24 @@ std::string PeakRow(const GroupReport& g) {
   return out;
 }
 
+std::string WithoutTrailingBlanks(std::string line) {
+  const size_t end = line.find_last_not_of(' ');
+  line.erase(end == std::string::npos ? 0 : end + 1);
+  return line + "\n";
+}
+
 std::string PeakTable(const Analysis& a) {
-  std::string out = "Peak of each group (* above the 5% threshold), its marker (the one at or\n"
-                    "before it), 1.5-LOD support interval and genome-wide p-value,\n"
-                    "p = (permutation maxima >= peak, + 1) / (permutations + 1):\n";
-  const char* columns = "%5s %6s %9s %1s %7s %6s %7s  %17s %7s\n";
-  Add(out, columns, "", "", "peak", "", "peak", "", "marker", "support interval", "");
-  Add(out, columns, "group", "label", "LOD", "", "at cM", "marker", "at cM", "from - to (cM)", "p");
+  std::string out = "Peak: the largest LOD of each group, * above the 5% threshold. Marker: the one\n"
+                    "at or before the peak. Support interval: out to the first position on either\n"
+                    "side that lies 1.5 LOD or more below the peak, else to the group's end.\n"
+                    "p: genome-wide, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n";
+  const char* columns = "%5s %6s %9s %1s %7s %6s %7s  %17s %7s";
+  std::string head;
+  Add(head, columns, "", "", "peak", "", "peak", "", "marker", "support interval", "");
+  out += WithoutTrailingBlanks(head);
+  head.clear();
+  Add(head, columns, "group", "label", "LOD", "", "at cM", "marker", "at cM", "from - to (cM)", "p");
+  out += WithoutTrailingBlanks(head);
   for (const GroupReport& g : a.groups) out += PeakRow(g);
   return out;
 }
@@ -84,7 +95,10 @@ std::string PeakTable(const Analysis& a) {
 std::string Unscanned(const std::vector<int>& groups) {
   if (groups.empty()) return "";
   std::string out = "Groups of the map not scanned (fixed genes, or a run cut short):";
-  for (int g : groups) out += " " + std::to_string(g);
+  for (int g : groups) {
+    out += ' ';
+    out += std::to_string(g);
+  }
   return out + "\n";
 }
 

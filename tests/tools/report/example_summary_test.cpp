@@ -34,10 +34,11 @@ TEST(ExampleSummary, ThresholdsPeaksIntervalsAndPValues) {
       "    1%          -  (needs 100 permutations or more)\n"
       "So few permutations give rough thresholds; 1000 are usual.\n"
       "\n"
-      "Peak of each group (* above the 5% threshold), its marker (the one at or\n"
-      "before it), 1.5-LOD support interval and genome-wide p-value,\n"
-      "p = (permutation maxima >= peak, + 1) / (permutations + 1):\n"
-      "                  peak      peak         marker   support interval        \n"
+      "Peak: the largest LOD of each group, * above the 5% threshold. Marker: the one\n"
+      "at or before the peak. Support interval: out to the first position on either\n"
+      "side that lies 1.5 LOD or more below the peak, else to the group's end.\n"
+      "p: genome-wide, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n"
+      "                  peak      peak         marker   support interval\n"
       "group  label       LOD     at cM marker   at cM     from - to (cM)       p\n"
       "    1      1   3.77556 *   79.30     15   75.40    64.30 -   84.30  0.1667\n"
       "    2      2   1.51767     60.70     27   54.60     7.70 -   81.70  0.5000\n"
@@ -46,7 +47,11 @@ TEST(ExampleSummary, ThresholdsPeaksIntervalsAndPValues) {
       "    5      6   1.94100 *   22.00     67   21.90     2.00 -   66.00  0.1667\n"
       "    6      7   0.57693     26.10     77   13.10     1.10 -   55.10  1.0000\n"
       "    7     15   2.41230 *   18.50     90   17.50     8.50 -   62.50  0.1667\n";
-  EXPECT_EQ(FormatSummary(e.result, &e.map, Analyse(e.result, &e.map)), expected);
+  const std::string summary = FormatSummary(e.result, &e.map, Analyse(e.result, &e.map));
+  EXPECT_EQ(summary, expected);
+  for (size_t start = 0, end; (end = summary.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 80u) << summary.substr(start, end - start);
+  }
 }
 
 TEST(ExampleSummary, ThePeakOfTheScanIsTheMaxLodLine) {
