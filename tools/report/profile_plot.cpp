@@ -49,12 +49,16 @@ void DrawTitle(SvgWriter& svg, const ResultFile& result, const Analysis& a) {
   Caption(svg, PLOT_LEFT, 56, Subtitle(result, a), 13, "start");
 }
 
-void DrawLegend(SvgWriter& svg) {
-  const double x = PLOT_RIGHT - 250, y = 52;
-  svg.Leaf("circle", {{"cx", Px(x)}, {"cy", Px(y - 4)}, {"r", "4.50"}, {"fill", FIVE_COLOUR}, {"stroke", INK}});
-  Caption(svg, x + 9, y, "peak above the 5% threshold", 12, "start");
-  svg.Leaf("circle", {{"cx", Px(x)}, {"cy", Px(y + 12)}, {"r", "4.50"}, {"fill", "white"}, {"stroke", INK}});
-  Caption(svg, x + 9, y + 16, "other group peak", 12, "start");
+void LegendEntry(SvgWriter& svg, double y, const char* fill, const char* text) {
+  const double x = PLOT_RIGHT - 250;
+  svg.Leaf("circle", {{"cx", Px(x)}, {"cy", Px(y - 4)}, {"r", "4.50"}, {"fill", fill}, {"stroke", INK}});
+  Caption(svg, x + 9, y, text, 12, "start");
+}
+
+void DrawLegend(SvgWriter& svg, const Thresholds& t) {
+  if (!t.at5) return LegendEntry(svg, 52, "white", "peak of a group");
+  LegendEntry(svg, 52, FIVE_COLOUR, "peak above the 5% threshold");
+  LegendEntry(svg, 68, "white", "other group peak");
 }
 
 void DrawPanelBackground(SvgWriter& svg, const Panel& p, const PlotFrame& f, size_t index) {
@@ -172,7 +176,7 @@ std::string DrawProfilePlot(const ResultFile& result, const MarkerMap* map, cons
   svg.Leaf("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
   svg.Open("g", {{"font-family", FONT}});
   DrawTitle(svg, result, analysis);
-  DrawLegend(svg);
+  DrawLegend(svg, analysis.thresholds);
   DrawPanels(svg, frame, map, analysis);
   DrawLodAxis(svg, frame);
   const char* axis = map != nullptr ? "Linkage group (label in the data file) and position (cM)"

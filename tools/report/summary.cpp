@@ -76,11 +76,20 @@ std::string WithoutTrailingBlanks(std::string line) {
   return line + "\n";
 }
 
+std::string PeakLegend(const Thresholds& t) {
+  if (t.permutations == 0) {
+    return "Peak: the largest LOD of each group. Marker: the one at or before the peak.\n"
+           "Support interval: out to the first position on either side that lies 1.5 LOD\n"
+           "or more below the peak, else to the group's end.\n";
+  }
+  return "Peak: the largest LOD of each group, * above the 5% threshold. Marker: the one\n"
+         "at or before the peak. Support interval: out to the first position on either\n"
+         "side that lies 1.5 LOD or more below the peak, else to the group's end.\n"
+         "p: genome-wide, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n";
+}
+
 std::string PeakTable(const Analysis& a) {
-  std::string out = "Peak: the largest LOD of each group, * above the 5% threshold. Marker: the one\n"
-                    "at or before the peak. Support interval: out to the first position on either\n"
-                    "side that lies 1.5 LOD or more below the peak, else to the group's end.\n"
-                    "p: genome-wide, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n";
+  std::string out = PeakLegend(a.thresholds);
   const char* columns = "%5s %6s %9s %1s %7s %6s %7s  %17s %7s";
   std::string head;
   Add(head, columns, "", "", "peak", "", "peak", "", "marker", "support interval", "");

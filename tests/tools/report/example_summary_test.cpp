@@ -73,6 +73,7 @@ TEST(Summary, WithoutPermutationsOrMap) {
                       "no genome-wide thresholds and no p-values.\n"),
             std::string::npos)
       << text;
+  EXPECT_EQ(text.find("5%"), std::string::npos) << "no threshold to compare with";
   EXPECT_NE(text.find("\n    2      -   3.00000     10.00      1       -     0.00 -   10.00       -\n"), std::string::npos)
       << text;
 }

@@ -78,6 +78,7 @@ TEST(ProfilePlot, NoPermutationsNoMapAndAnAwkwardName) {
   for (const XmlElement* t : FindAll(svg, "text")) texts.push_back(t->text);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "LOD profile of " + r.file), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "group 3"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "peak above the 5% threshold"), texts.end());
 }
 
 }  // namespace
