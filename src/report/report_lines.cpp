@@ -36,8 +36,8 @@ void WriteNullFitResultLine() {
 }
 
 void WriteScanHeader(int32_t g, double start, double finish) {
-  const Item items[] = {Text(SCAN_HEADER_GROUP), Int(g),  Text(SCAN_HEADER_START),
-                        Real(start),             Text(SCAN_HEADER_FINISH), Real(finish)};
+  const Item items[] = {Text(SCAN_HEADER_GROUP),  Int(g),      Text(SCAN_HEADER_START), Real(start),
+                        Text(SCAN_HEADER_FINISH), Real(finish)};
   Record record;
   BuildFormatted(record, SCAN_HEADER_FORMAT, items, 6);
   WriteRecord(Channel::Console, record);

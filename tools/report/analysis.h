@@ -13,7 +13,7 @@ namespace lodscan::report_tool {
 
 struct GroupReport {
   int group = 0;
-  std::optional<int> label;             // the data file's label, with a map
+  std::optional<int> label;              // the data file's label, with a map
   std::optional<double> markerPosition;  // of the marker at or before the peak, with a map
   GroupPeak peak;
   std::optional<double> pValue;

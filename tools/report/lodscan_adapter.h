@@ -51,8 +51,8 @@ enum class LineKind { NullFit, ScanHeader, Position, Maximum, Permutation };
 
 // One field of a line, cut by the format text of a kind.
 struct LineField {
-  char letter = 0;        // A, I, F or E
-  int first = 0;          // first column, counted from 1
+  char letter = 0;  // A, I, F or E
+  int first = 0;    // first column, counted from 1
   int width = 0;
   int decimals = 0;       // F, E
   std::string text;       // the columns of the field that the line holds

@@ -42,14 +42,14 @@ void CheckScanRange(const ResultFile& result, const GroupScan& g, const MarkerMa
   const std::vector<ScanPoint>& p = g.points;
   const std::string where = " of group " + std::to_string(g.group) + " in " + map.file;
   if (std::fabs(p.front().position - first) > WRITTEN_SLACK) {
-    Mismatch(result, p.front().line, "the scan starts at " + Cm(p.front().position) + ", the first marker" + where +
-                                         " lies at " + Cm(first));
+    Mismatch(result, p.front().line,
+             "the scan starts at " + Cm(p.front().position) + ", the first marker" + where + " lies at " + Cm(first));
   }
   const bool beyond = p.back().position > last + WRITTEN_SLACK;
   const bool stopsEarly = p.size() > 1 && last >= p.back().position + (p[1].position - p[0].position) + STEP_SLACK;
   if (beyond || stopsEarly) {
-    Mismatch(result, p.back().line, "the scan ends at " + Cm(p.back().position) + ", the last marker" + where +
-                                        " lies at " + Cm(last));
+    Mismatch(result, p.back().line,
+             "the scan ends at " + Cm(p.back().position) + ", the last marker" + where + " lies at " + Cm(last));
   }
 }
 

@@ -11,6 +11,8 @@ namespace lodscan::report_tool {
 namespace {
 
 constexpr double PANEL_GAP = 10;
+// Gaps never take more than this share of the width (many groups of one marker).
+constexpr double MAX_GAP_SHARE = 0.25;
 // A panel is never narrower than this share of the genome's length (a group of one position).
 constexpr double MIN_PANEL_SHARE = 0.02;
 constexpr double LOD_HEADROOM = 1.08;
@@ -19,8 +21,11 @@ constexpr int LOD_TICKS = 6;
 Panel PanelOf(const GroupScan& scan, const MarkerMap* map) {
   Panel p;
   p.scan = &scan;
-  p.from = scan.points.front().position;
-  p.to = scan.points.back().position;
+  const auto [first, last] =
+      std::minmax_element(scan.points.begin(), scan.points.end(),
+                          [](const ScanPoint& a, const ScanPoint& b) { return a.position < b.position; });
+  p.from = first->position;
+  p.to = last->position;
   p.caption = "group " + std::to_string(scan.group);
   if (map != nullptr) {
     p.mapGroup = &map->groups.at(static_cast<size_t>(scan.group) - 1);
@@ -32,12 +37,15 @@ Panel PanelOf(const GroupScan& scan, const MarkerMap* map) {
 }
 
 void PlacePanels(std::vector<Panel>& panels) {
+  if (panels.empty()) return;
   double genome = 0;
   for (const Panel& p : panels) genome += p.to - p.from;
   const double least = std::max(genome * MIN_PANEL_SHARE, 1.0);
   double drawn = 0;
   for (const Panel& p : panels) drawn += std::max(p.to - p.from, least);
-  const double room = PLOT_RIGHT - PLOT_LEFT - PANEL_GAP * static_cast<double>(panels.size() - 1);
+  const double count = static_cast<double>(panels.size());
+  const double gap = std::min(PANEL_GAP, (PLOT_RIGHT - PLOT_LEFT) * MAX_GAP_SHARE / count);
+  const double room = PLOT_RIGHT - PLOT_LEFT - gap * (count - 1);
   double x = PLOT_LEFT;
   for (Panel& p : panels) {
     const double length = std::max(p.to - p.from, least);
@@ -45,7 +53,7 @@ void PlacePanels(std::vector<Panel>& panels) {
     p.left = x;
     p.right = x + length * p.scale;
     p.shift = (length - (p.to - p.from)) * p.scale / 2;
-    x = p.right + PANEL_GAP;
+    x = p.right + gap;
   }
 }
 

@@ -27,19 +27,27 @@ std::string Size(double px) { return Fixed(px, 0); }
 void Caption(SvgWriter& svg, double x, double y, const std::string& text, double size, const char* anchor,
              const char* weight = "normal") {
   svg.TextElement("text",
-                  {{"x", Px(x)}, {"y", Px(y)}, {"font-size", Size(size)}, {"text-anchor", anchor},
-                   {"font-weight", weight}, {"fill", INK}},
+                  {{"x", Px(x)},
+                   {"y", Px(y)},
+                   {"font-size", Size(size)},
+                   {"text-anchor", anchor},
+                   {"font-weight", weight},
+                   {"fill", INK}},
                   text);
 }
 
 void Line(SvgWriter& svg, double x1, double y1, double x2, double y2, const char* colour, double width) {
-  svg.Leaf("line", {{"x1", Px(x1)}, {"y1", Px(y1)}, {"x2", Px(x2)}, {"y2", Px(y2)}, {"stroke", colour},
+  svg.Leaf("line", {{"x1", Px(x1)},
+                    {"y1", Px(y1)},
+                    {"x2", Px(x2)},
+                    {"y2", Px(y2)},
+                    {"stroke", colour},
                     {"stroke-width", Fixed(width, 1)}});
 }
 
 std::string Subtitle(const ResultFile& result, const Analysis& a) {
-  std::string text = std::to_string(result.PositionCount()) + " positions in " + std::to_string(result.groups.size()) +
-                     " groups; ";
+  std::string text =
+      std::to_string(result.PositionCount()) + " positions in " + std::to_string(result.groups.size()) + " groups; ";
   if (a.thresholds.permutations == 0) return text + "no permutations, so no genome-wide thresholds";
   return text + "thresholds from " + std::to_string(a.thresholds.permutations) + " permutations";
 }
@@ -62,9 +70,13 @@ void DrawLegend(SvgWriter& svg, const Thresholds& t) {
 }
 
 void DrawPanelBackground(SvgWriter& svg, const Panel& p, const PlotFrame& f, size_t index) {
-  svg.Leaf("rect", {{"x", Px(p.left)}, {"y", Px(PLOT_TOP)}, {"width", Px(p.right - p.left)},
-                    {"height", Px(PLOT_BOTTOM - PLOT_TOP)}, {"fill", index % 2 == 0 ? "#f4f6f8" : "#eaeef2"},
-                    {"stroke", "#9aa5b1"}, {"stroke-width", "0.8"}});
+  svg.Leaf("rect", {{"x", Px(p.left)},
+                    {"y", Px(PLOT_TOP)},
+                    {"width", Px(p.right - p.left)},
+                    {"height", Px(PLOT_BOTTOM - PLOT_TOP)},
+                    {"fill", index % 2 == 0 ? "#f4f6f8" : "#eaeef2"},
+                    {"stroke", "#9aa5b1"},
+                    {"stroke-width", "0.8"}});
   for (double lod : TicksWithin(f.lodLow, f.lodHigh, f.lodStep)) {
     Line(svg, p.left, f.Y(lod), p.right, f.Y(lod), "#ffffff", 1.0);
   }
@@ -77,7 +89,11 @@ void DrawLodAxis(SvgWriter& svg, const PlotFrame& f) {
   }
   const double middle = (PLOT_TOP + PLOT_BOTTOM) / 2;
   svg.TextElement("text",
-                  {{"x", Px(24)}, {"y", Px(middle)}, {"font-size", "14"}, {"text-anchor", "middle"}, {"fill", INK},
+                  {{"x", Px(24)},
+                   {"y", Px(middle)},
+                   {"font-size", "14"},
+                   {"text-anchor", "middle"},
+                   {"fill", INK},
                    {"transform", "rotate(-90 24.00 " + Px(middle) + ")"}},
                   "LOD score");
 }
@@ -96,8 +112,13 @@ void DrawMarkers(SvgWriter& svg, const Panel& p, const MarkerMap& map) {
   for (size_t k = p.mapGroup->first; k <= p.mapGroup->last; ++k) {
     const double cm = map.PositionOf(k);
     if (cm < p.from || cm > p.to) continue;
-    svg.Leaf("line", {{"class", "marker"}, {"x1", Px(p.X(cm))}, {"y1", Px(PLOT_BOTTOM)}, {"x2", Px(p.X(cm))},
-                      {"y2", Px(PLOT_BOTTOM - MARKER_TICK)}, {"stroke", INK}, {"stroke-width", "1.0"}});
+    svg.Leaf("line", {{"class", "marker"},
+                      {"x1", Px(p.X(cm))},
+                      {"y1", Px(PLOT_BOTTOM)},
+                      {"x2", Px(p.X(cm))},
+                      {"y2", Px(PLOT_BOTTOM - MARKER_TICK)},
+                      {"stroke", INK},
+                      {"stroke-width", "1.0"}});
   }
 }
 
@@ -106,21 +127,37 @@ void DrawProfile(SvgWriter& svg, const Panel& p, const PlotFrame& f) {
   for (const ScanPoint& point : p.scan->points) {
     d += (d.empty() ? "M" : " L") + Px(p.X(point.position)) + " " + Px(f.Y(point.lod));
   }
-  svg.Leaf("path", {{"class", "profile"}, {"data-group", std::to_string(p.scan->group)}, {"d", d}, {"fill", "none"},
-                    {"stroke", PROFILE_COLOUR}, {"stroke-width", "1.8"}, {"stroke-linejoin", "round"},
+  svg.Leaf("path", {{"class", "profile"},
+                    {"data-group", std::to_string(p.scan->group)},
+                    {"d", d},
+                    {"fill", "none"},
+                    {"stroke", PROFILE_COLOUR},
+                    {"stroke-width", "1.8"},
+                    {"stroke-linejoin", "round"},
                     {"stroke-linecap", "round"}});
 }
 
 void DrawPeak(SvgWriter& svg, const Panel& p, const PlotFrame& f, const GroupReport& g) {
   const double x = p.X(g.peak.position), y = f.Y(g.peak.lod);
-  svg.Leaf("circle", {{"class", "peak"}, {"data-group", std::to_string(g.group)}, {"cx", Px(x)}, {"cy", Px(y)},
-                      {"r", "4.50"}, {"fill", g.aboveFive ? FIVE_COLOUR : "white"}, {"stroke", INK},
+  svg.Leaf("circle", {{"class", "peak"},
+                      {"data-group", std::to_string(g.group)},
+                      {"cx", Px(x)},
+                      {"cy", Px(y)},
+                      {"r", "4.50"},
+                      {"fill", g.aboveFive ? FIVE_COLOUR : "white"},
+                      {"stroke", INK},
                       {"stroke-width", "1.2"}});
   // A white copy underneath keeps the value legible where it crosses a line.
   const std::string value = Fixed(g.peak.lod, 2);
   svg.TextElement("text",
-                  {{"x", Px(x)}, {"y", Px(y - 9)}, {"font-size", "11"}, {"text-anchor", "middle"}, {"fill", "white"},
-                   {"stroke", "white"}, {"stroke-width", "3"}, {"stroke-linejoin", "round"}},
+                  {{"x", Px(x)},
+                   {"y", Px(y - 9)},
+                   {"font-size", "11"},
+                   {"text-anchor", "middle"},
+                   {"fill", "white"},
+                   {"stroke", "white"},
+                   {"stroke-width", "3"},
+                   {"stroke-linejoin", "round"}},
                   value);
   Caption(svg, x, y - 9, value, 11, "middle");
 }
@@ -149,9 +186,15 @@ std::vector<ThresholdMark> ThresholdMarks(const Thresholds& t, const PlotFrame& 
 
 void DrawThresholds(SvgWriter& svg, const Thresholds& t, const PlotFrame& f) {
   for (const ThresholdMark& m : ThresholdMarks(t, f)) {
-    svg.Leaf("line", {{"class", "threshold"}, {"data-percent", std::to_string(m.percent)}, {"x1", Px(PLOT_LEFT)},
-                      {"y1", Px(f.Y(m.lod))}, {"x2", Px(PLOT_RIGHT)}, {"y2", Px(f.Y(m.lod))}, {"stroke", m.colour},
-                      {"stroke-width", "1.5"}, {"stroke-dasharray", m.dashes}});
+    svg.Leaf("line", {{"class", "threshold"},
+                      {"data-percent", std::to_string(m.percent)},
+                      {"x1", Px(PLOT_LEFT)},
+                      {"y1", Px(f.Y(m.lod))},
+                      {"x2", Px(PLOT_RIGHT)},
+                      {"y2", Px(f.Y(m.lod))},
+                      {"stroke", m.colour},
+                      {"stroke-width", "1.5"},
+                      {"stroke-dasharray", m.dashes}});
     svg.TextElement("text", {{"x", Px(PLOT_RIGHT + 6)}, {"y", Px(m.labelY)}, {"font-size", "12"}, {"fill", m.colour}},
                     std::to_string(m.percent) + "%: LOD " + Fixed(m.lod, 2));
   }
@@ -179,8 +222,8 @@ std::string DrawProfilePlot(const ResultFile& result, const MarkerMap* map, cons
   DrawLegend(svg, analysis.thresholds);
   DrawPanels(svg, frame, map, analysis);
   DrawLodAxis(svg, frame);
-  const char* axis = map != nullptr ? "Linkage group (label in the data file) and position (cM)"
-                                    : "Scanned group and position (cM)";
+  const char* axis =
+      map != nullptr ? "Linkage group (label in the data file) and position (cM)" : "Scanned group and position (cM)";
   Caption(svg, (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 70, axis, 14, "middle");
   return svg.Finish();
 }

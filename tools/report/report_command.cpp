@@ -1,6 +1,7 @@
 // The report command from its arguments to its exit status: read, summarise, draw.
 #include "report_command.h"
 
+#include <exception>
 #include <new>
 #include <optional>
 
@@ -54,6 +55,9 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 1;
   } catch (const std::bad_alloc&) {
     err << PROGRAM << "out of memory\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << PROGRAM << "internal error: " << e.what() << "\n";
     return 1;
   }
 }

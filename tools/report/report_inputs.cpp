@@ -36,7 +36,8 @@ void RefuseOverwritingInputs(const ReportInputs& in, bool fromControlFile) {
   if (!in.dataFile.empty()) inputs.push_back(in.dataFile);
   if (fromControlFile) inputs.push_back(CONTROL_FILE);
   for (const std::string& input : inputs) {
-    if (SameFile(in.picture, input)) throw UsageError("the picture " + in.picture + " would replace the input " + input);
+    if (SameFile(in.picture, input))
+      throw UsageError("the picture " + in.picture + " would replace the input " + input);
   }
 }
 

@@ -38,7 +38,8 @@ Match MatchKind(LineKind kind, const std::vector<LineField>& fields, size_t leng
   bool marker = kind == LineKind::NullFit;
   for (const LineField& f : fields) {
     if (f.text.empty()) break;
-    if (!f.fits) return Match::None;
+    const bool cutNumber = !f.complete && f.letter != 'A';  // a number cut anywhere, even after its sign
+    if (!f.fits && !cutNumber) return Match::None;
     marker = marker || (f.letter == 'A' && f.complete);
   }
   if (length == width) return Match::Full;
@@ -58,12 +59,12 @@ bool WithinField(const LineField& f) {
 double Needed(const std::vector<LineField>& fields, size_t index, const char* what, const LinePlace& place) {
   const LineField& f = fields.at(index);
   if (f.stars) {
-    throw ReportError(AtLine(place.file, place.number,
-                             Columns(f) + " show asterisks: " + what + " was too wide for its columns"));
+    throw ReportError(
+        AtLine(place.file, place.number, Columns(f) + " show asterisks: " + what + " was too wide for its columns"));
   }
   if (!WithinField(f)) {
-    throw ReportError(AtLine(place.file, place.number,
-                             Columns(f) + " hold '" + f.text + "', not " + what + " as lodscan writes it"));
+    throw ReportError(
+        AtLine(place.file, place.number, Columns(f) + " hold '" + f.text + "', not " + what + " as lodscan writes it"));
   }
   return f.value;
 }

@@ -9,11 +9,11 @@ namespace lodscan::report_tool {
 
 struct ResultLine {
   LineKind kind = LineKind::NullFit;
-  int group = 0;               // ScanHeader: the group number
-  double position = 0.0;       // Position: cM
-  int marker = 0;              // Position: the marker at or before the position
-  double lod = 0.0;            // Position, Maximum, Permutation
-  long permutation = 0;        // Permutation: its number
+  int group = 0;                  // ScanHeader: the group number
+  double position = 0.0;          // Position: cM
+  int marker = 0;                 // Position: the marker at or before the position
+  double lod = 0.0;               // Position, Maximum, Permutation
+  long permutation = 0;           // Permutation: its number
   bool permutationStars = false;  // Permutation: the number did not fit its columns
 };
 

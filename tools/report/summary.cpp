@@ -65,8 +65,8 @@ std::string PeakRow(const GroupReport& g) {
   std::string out;
   const std::string label = g.label ? std::to_string(*g.label) : "-";
   Add(out, "%5d %6s %9.5f %1s %7.2f %6d %7s  %7.2f - %7.2f %7s\n", g.group, label.c_str(), g.peak.lod,
-      g.aboveFive ? "*" : "", g.peak.position, g.peak.marker, OrDash(g.markerPosition, "%.2f").c_str(),
-      g.peak.from, g.peak.to, OrDash(g.pValue, "%.4f").c_str());
+      g.aboveFive ? "*" : "", g.peak.position, g.peak.marker, OrDash(g.markerPosition, "%.2f").c_str(), g.peak.from,
+      g.peak.to, OrDash(g.pValue, "%.4f").c_str());
   return out;
 }
 

@@ -28,7 +28,7 @@ class SvgWriter {
   SvgWriter(double width, double height);
 
   void Open(std::string_view tag, Attributes attributes);  // <tag ...>
-  void Close();                                           // the element opened last
+  void Close();                                            // the element opened last
   void Leaf(std::string_view tag, Attributes attributes);  // <tag .../>
   void TextElement(std::string_view tag, Attributes attributes, std::string_view text);
 

@@ -1,12 +1,11 @@
 // The summary of the bundled example (its result file of 5 permutations, kept as a fixture).
-#include "summary.h"
-
 #include <gtest/gtest.h>
 
 #include "analysis.h"
 #include "map_check.h"
 #include "marker_map.h"
 #include "result_file.h"
+#include "summary.h"
 #include "test_files.h"
 
 namespace lodscan::report_tool {
@@ -74,7 +73,8 @@ TEST(Summary, WithoutPermutationsOrMap) {
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("5%"), std::string::npos) << "no threshold to compare with";
-  EXPECT_NE(text.find("\n    2      -   3.00000     10.00      1       -     0.00 -   10.00       -\n"), std::string::npos)
+  EXPECT_NE(text.find("\n    2      -   3.00000     10.00      1       -     0.00 -   10.00       -\n"),
+            std::string::npos)
       << text;
 }
 

@@ -81,5 +81,23 @@ TEST(ProfilePlot, NoPermutationsNoMapAndAnAwkwardName) {
   EXPECT_EQ(std::find(texts.begin(), texts.end(), "peak above the 5% threshold"), texts.end());
 }
 
+TEST(ProfilePlot, AHundredGroupsOfOnePositionStayOnThePage) {
+  ResultFile r;
+  r.file = "many.res";
+  for (int g = 1; g <= 100; ++g)
+    r.groups.push_back(GroupScan{g, 2L * g, {ScanPoint{5.0 * g, g, 0.01 * g, 2L * g + 1}}});
+  const XmlElement svg = Draw(r, nullptr);
+  EXPECT_EQ(FindAll(svg, "path", "profile").size(), 100u);
+  const auto peaks = FindAll(svg, "circle", "peak");
+  ASSERT_EQ(peaks.size(), 100u);
+  double last = 0;
+  for (const XmlElement* p : peaks) {
+    const double x = std::stod(p->Attribute("cx"));
+    EXPECT_GT(x, last) << "panels follow each other";
+    EXPECT_LT(x, 900.0);
+    last = x;
+  }
+}
+
 }  // namespace
 }  // namespace lodscan::report_tool

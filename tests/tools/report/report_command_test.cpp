@@ -58,6 +58,9 @@ TEST(ReportCommand, BadResultFilesNameTheLineAndLeaveNoPicture) {
       {"a truncated last line",
        test::ResultText({NullFitLine(), HeaderLine(1, 0, 20), PositionLine(0, 1, 0.5)}) + position.substr(0, 100),
        "line 4: cut short: 100 of the 178 columns of a position line (the run may have ended while writing it)"},
+      {"a last line cut after a sign",
+       test::ResultText({NullFitLine(), HeaderLine(1, 0, 20)}) + PositionLine(0, 1, -0.5).substr(0, 44),
+       "line 3: cut short: 44 of the 178 columns of a position line (the run may have ended while writing it)"},
       {"a line of no kind", test::ResultText(SmallWith(3, "POS,LOD      10.000000000000000        2.250000000000000")),
        "line 4: not a line of a lodscan result file"},
       {"an empty line", test::ResultText(SmallWith(6, "")), "line 7: an empty line"},
@@ -68,8 +71,9 @@ TEST(ReportCommand, BadResultFilesNameTheLineAndLeaveNoPicture) {
       {"a header without positions",
        test::ResultText({NullFitLine(), HeaderLine(1, 0, 20), HeaderLine(2, 0, 20), PositionLine(0, 1, 0.5)}),
        "line 2: the scan header of group 1 has no position lines"},
-      {"a last header without positions", test::ResultText({NullFitLine(), HeaderLine(1, 0, 20), PositionLine(0, 1, 0.5),
-                                                            HeaderLine(2, 0, 20), MaximumLine(0.5)}),
+      {"a last header without positions",
+       test::ResultText(
+           {NullFitLine(), HeaderLine(1, 0, 20), PositionLine(0, 1, 0.5), HeaderLine(2, 0, 20), MaximumLine(0.5)}),
        "line 4: the scan header of group 2 has no position lines"},
       {"a LOD written as asterisks", test::ResultText(SmallWith(3, starredLod.c_str())),
        "line 4: columns 41-50 show asterisks: the LOD was too wide for its columns"},
@@ -127,7 +131,8 @@ TEST(ReportCommand, ADataFileThatIsNotTheRunsIsRefused) {
   const std::string result = folder.Write("run.res", test::ResultText(test::SmallResultLines()));
   const Outcome run = Report({result, test::ExampleDataFile()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "lodscan-report: " + result + ", line 3: the scan starts at 0.00 cM, the first marker of group 1 in " +
+  EXPECT_EQ(run.err, "lodscan-report: " + result +
+                         ", line 3: the scan starts at 0.00 cM, the first marker of group 1 in " +
                          test::ExampleDataFile() + " lies at 3.30 cM: is it the data file of this run?\n");
   EXPECT_FALSE(folder.Exists("run.svg"));
 }
@@ -196,7 +201,8 @@ TEST(ReportCommand, ReadsLodscanParInTheCurrentFolder) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("READ(run.dat)"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("lodscan-report: cannot read the data file run.dat (see the report above)"), std::string::npos);
+  EXPECT_NE(run.err.find("lodscan-report: cannot read the data file run.dat (see the report above)"),
+            std::string::npos);
 }
 
 }  // namespace

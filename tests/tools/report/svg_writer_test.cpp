@@ -36,9 +36,8 @@ TEST(Fixed, ExactlyTheDecimalsAskedAndNoNegativeZero) {
     int decimals;
     const char* out;
   } cases[] = {
-      {0.0, 2, "0.00"},     {-0.0, 2, "0.00"},       {-0.004, 2, "0.00"}, {-0.006, 2, "-0.01"},
-      {1.5, 0, "2"},        {2.5, 0, "2"},            {123.456, 1, "123.5"}, {7.57294, 2, "7.57"},
-      {1e6, 2, "1000000.00"}, {-12.25, 3, "-12.250"},
+      {0.0, 2, "0.00"}, {-0.0, 2, "0.00"},     {-0.004, 2, "0.00"},  {-0.006, 2, "-0.01"},   {1.5, 0, "2"},
+      {2.5, 0, "2"},    {123.456, 1, "123.5"}, {7.57294, 2, "7.57"}, {1e6, 2, "1000000.00"}, {-12.25, 3, "-12.250"},
   };
   for (const Case& c : cases) EXPECT_EQ(Fixed(c.v, c.decimals), c.out) << c.v;
   EXPECT_THROW(Fixed(std::numeric_limits<double>::quiet_NaN(), 2), std::invalid_argument);
@@ -71,9 +70,9 @@ TEST(SvgWriter, NestedElementsWithEscapedValuesParseBack) {
 
 TEST(XmlCheck, RefusesWhatIsNotWellFormed) {
   const char* bad[] = {
-      "<a>",           "<a></b>",          "<a x=1/>",         "<a x=\"1\" x=\"2\"/>", "<a>&nbsp;</a>",
-      "<a>x & y</a>",  "<a x=\"<\"/>",     "<a/><b/>",         "<a>\x01</a>",          "<a>\xe9</a>",
-      "text<a/>",      "<a><b></a></b>",   "",
+      "<a>",          "<a></b>",        "<a x=1/>", "<a x=\"1\" x=\"2\"/>", "<a>&nbsp;</a>",
+      "<a>x & y</a>", "<a x=\"<\"/>",   "<a/><b/>", "<a>\x01</a>",          "<a>\xe9</a>",
+      "text<a/>",     "<a><b></a></b>", "",
   };
   for (const char* doc : bad) EXPECT_THROW(test::ParseXml(doc), std::runtime_error) << doc;
   EXPECT_NO_THROW(test::ParseXml("<?xml version=\"1.0\"?>\n<!-- c --><a x='1'><b/>t&amp;&#65;</a>\n"));

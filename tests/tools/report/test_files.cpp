@@ -74,8 +74,8 @@ std::string HeaderLine(int group, double start, double finish) {
 }
 
 std::string PositionLine(double position, int marker, double lod) {
-  std::vector<Item> items = {Real(position),  Int(marker), Real(0.0),    Text(POSITION_LIKELIHOOD),
-                             Real(100.0),     Text(POSITION_LOD), Real(lod)};
+  std::vector<Item> items = {Real(position), Int(marker),        Real(0.0), Text(POSITION_LIKELIHOOD),
+                             Real(100.0),    Text(POSITION_LOD), Real(lod)};
   AddParameterValues(items);
   return Build(POSITION_FORMAT, items);
 }
