@@ -4,6 +4,7 @@
 #include "report/console.h"
 #include "report/formatted.h"
 #include "report/free_form.h"
+#include "report/result_layout.h"
 
 namespace lodscan {
 
@@ -30,14 +31,14 @@ void WriteNullFitResultLine(double LH0, const double* x) {
   items[0] = Real4(NOQTL_POS);
   items[1] = Real(LH0);
   const int n = AppendParameterValues(items, 2, x);
-  WriteFormatted(Channel::Result, "(F5.2,E16.8,16F8.4)", items, n);
+  WriteFormatted(Channel::Result, NULL_FIT_FORMAT, items, n);
 }
 
 void WriteScanHeader(int32_t g, double start, double finish) {
-  const Item items[] = {Text("scan: group "), Int(g),  Text("; start at "),
-                        Real(start),          Text("; finish at "), Real(finish)};
+  const Item items[] = {Text(SCAN_HEADER_GROUP),  Int(g),      Text(SCAN_HEADER_START), Real(start),
+                        Text(SCAN_HEADER_FINISH), Real(finish)};
   Record record;
-  BuildFormatted(record, "(A15,I3,A14,F5.2,A14,F5.2)", items, 6);
+  BuildFormatted(record, SCAN_HEADER_FORMAT, items, 6);
   WriteRecord(Channel::Console, record);
   WriteRecord(Channel::Result, record);
 }
@@ -48,23 +49,23 @@ void WritePositionLines(const PositionLine& line) {
   items[0] = Real(line.SCANPOS);
   items[1] = Int(line.marker);
   items[2] = Real(line.DIST);
-  items[3] = Text(" -2LN(LIK)=");
+  items[3] = Text(POSITION_LIKELIHOOD);
   items[4] = Real(line.LH * (-2.0));
-  items[5] = Text(" LOD=");
+  items[5] = Text(POSITION_LOD);
   items[6] = Real(lod);
   const int n = AppendParameterValues(items, 7, line.X);
-  WriteFormatted(Channel::Result, "(F6.2,I3,F5.1,A11,F10.5,A5,F10.5,16F8.4)", items, n);
+  WriteFormatted(Channel::Result, POSITION_FORMAT, items, n);
   WriteFreeForm(Channel::Console, {Text("POS,LOD"), Real(line.SCANPOS), Real(lod)});
 }
 
 void WriteMaximumLine(double LHMAX, double LH0) {
-  WriteFormatted(Channel::Result, "(A10,F10.5)", {Text("MAX.LOD="), Real(LHMAX - LH0)});
+  WriteFormatted(Channel::Result, MAXIMUM_FORMAT, {Text(MAXIMUM_TEXT), Real(LHMAX - LH0)});
 }
 
 void WritePermutationLine(int32_t IPERM, double LHMAX, double LH0) {
-  const Item items[] = {Int(IPERM), Text(" MAX.LOD="), Real(LHMAX - LH0)};
+  const Item items[] = {Int(IPERM), Text(PERMUTATION_TEXT), Real(LHMAX - LH0)};
   Record record;
-  BuildFormatted(record, "(I6,A10,F10.5)", items, 3);
+  BuildFormatted(record, PERMUTATION_FORMAT, items, 3);
   WriteRecord(Channel::Result, record);
   WriteRecord(Channel::Console, record);
 }

@@ -1,0 +1,86 @@
+// Where everything of the picture goes: the page, a panel per scanned group, the LOD scale.
+#include "plot_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "nice_scale.h"
+
+namespace lodscan::report_tool {
+
+namespace {
+
+constexpr double PANEL_GAP = 10;
+// Gaps never take more than this share of the width (many groups of one marker).
+constexpr double MAX_GAP_SHARE = 0.25;
+// A panel is never narrower than this share of the genome's length (a group of one position).
+constexpr double MIN_PANEL_SHARE = 0.02;
+constexpr double LOD_HEADROOM = 1.08;
+constexpr int LOD_TICKS = 6;
+
+Panel PanelOf(const GroupScan& scan, const MarkerMap* map) {
+  Panel p;
+  p.scan = &scan;
+  const auto [first, last] =
+      std::minmax_element(scan.points.begin(), scan.points.end(),
+                          [](const ScanPoint& a, const ScanPoint& b) { return a.position < b.position; });
+  p.from = first->position;
+  p.to = last->position;
+  p.caption = "group " + std::to_string(scan.group);
+  if (map != nullptr) {
+    p.mapGroup = &map->groups.at(static_cast<size_t>(scan.group) - 1);
+    p.caption = std::to_string(p.mapGroup->label);
+    p.from = std::min(p.from, map->PositionOf(p.mapGroup->first));
+    p.to = std::max(p.to, map->PositionOf(p.mapGroup->last));
+  }
+  return p;
+}
+
+void PlacePanels(std::vector<Panel>& panels) {
+  if (panels.empty()) return;
+  double genome = 0;
+  for (const Panel& p : panels) genome += p.to - p.from;
+  const double least = std::max(genome * MIN_PANEL_SHARE, 1.0);
+  double drawn = 0;
+  for (const Panel& p : panels) drawn += std::max(p.to - p.from, least);
+  const double count = static_cast<double>(panels.size());
+  const double gap = std::min(PANEL_GAP, (PLOT_RIGHT - PLOT_LEFT) * MAX_GAP_SHARE / count);
+  const double room = PLOT_RIGHT - PLOT_LEFT - gap * (count - 1);
+  double x = PLOT_LEFT;
+  for (Panel& p : panels) {
+    const double length = std::max(p.to - p.from, least);
+    p.scale = room / drawn;
+    p.left = x;
+    p.right = x + length * p.scale;
+    p.shift = (length - (p.to - p.from)) * p.scale / 2;
+    x = p.right + gap;
+  }
+}
+
+void ScaleLod(PlotFrame& frame, const ResultFile& result, const Analysis& analysis) {
+  double low = 0, high = 1;
+  for (const GroupScan& g : result.groups) {
+    for (const ScanPoint& p : g.points) {
+      low = std::min(low, p.lod);
+      high = std::max(high, p.lod);
+    }
+  }
+  for (const auto& t : {analysis.thresholds.at10, analysis.thresholds.at5}) {
+    if (t) high = std::max(high, *t);
+  }
+  frame.lodStep = NiceStepAtLeast((high * LOD_HEADROOM - low) / LOD_TICKS);
+  frame.lodLow = std::floor(low / frame.lodStep) * frame.lodStep;
+  frame.lodHigh = std::ceil(high * LOD_HEADROOM / frame.lodStep) * frame.lodStep;
+}
+
+}  // namespace
+
+PlotFrame LayOutPlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis) {
+  PlotFrame frame;
+  for (const GroupScan& g : result.groups) frame.panels.push_back(PanelOf(g, map));
+  PlacePanels(frame.panels);
+  ScaleLod(frame, result, analysis);
+  return frame;
+}
+
+}  // namespace lodscan::report_tool

@@ -1,0 +1,38 @@
+// A whole result file: the scan of every group, the maximum line and the permutation maxima.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace lodscan::report_tool {
+
+struct ScanPoint {
+  double position = 0.0;  // cM
+  int marker = 0;         // the marker at or before the position
+  double lod = 0.0;       // as written, five decimals
+  long line = 0;
+};
+
+struct GroupScan {
+  int group = 0;  // numbered as lodscan numbers groups: runs of equal labels in the data file
+  long headerLine = 0;
+  std::vector<ScanPoint> points;
+};
+
+struct ResultFile {
+  std::string file;
+  std::vector<GroupScan> groups;
+  bool hasMaximum = false;  // a run that ended early has no MAX.LOD line
+  double maximumLod = 0.0;
+  std::vector<double> permutationMaxima;  // permutation 1, 2, ...
+
+  size_t PositionCount() const;
+};
+
+// Reads a result file, checking the order of its lines: the null-fit line, then every
+// scanned group's header and its position lines, the MAX.LOD line, the permutation lines.
+// Any fault is a ReportError naming the file and the line.
+ResultFile ReadResultFile(const std::string& file);
+
+}  // namespace lodscan::report_tool
