@@ -10,6 +10,7 @@
 #include "report/report_lines.h"
 #include "run/genome_scan.h"
 #include "run/run_state.h"
+#include "run/scan_position_count.h"
 
 namespace lodscan {
 
@@ -44,8 +45,11 @@ void AskScanStep() {
     ConsoleFlush();
     FreeFormRead(ConsoleInput(), RS.SCANSTEP);
     ConsoleAnswerRead();
-    if (ScanStepMovesScan(RS.SCANSTEP)) return;
-    WriteFreeForm(Channel::Console, {Text(" THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN")});
+    if (!ScanStepMovesScan(RS.SCANSTEP)) {
+      WriteFreeForm(Channel::Console, {Text(" THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN")});
+    } else if (!RefuseTooManyPositions(RS.SCANSTEP)) {
+      return;
+    }
   }
 }
 
