@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "input/file_opener.h"
 #include "input/free_form_reader.h"
+#include "input/same_file.h"
 #include "report/console.h"
 #include "run/run_end.h"
 
@@ -95,21 +97,23 @@ void OpenNamedFile(int unit, const char* name, int len, TextUnit& textUnit) {
   char resolved[TEXT_LEN + 1];
   ResolveFileName(unit, name, len, resolved);
   RefuseDirectory(resolved);
-  std::FILE* file = std::fopen(resolved, "rb");
+  std::FILE* file = OpenFile(resolved, "rb");
   if (file == nullptr && errno == ENOENT) {
     // A missing file is created empty, as the program has always done.
-    std::FILE* created = std::fopen(resolved, "wb");
+    std::FILE* created = OpenFile(resolved, "wb");
     if (created != nullptr) std::fclose(created);
-    file = std::fopen(resolved, "rb");
+    file = OpenFile(resolved, "rb");
   }
   if (file == nullptr) OpenFailure(resolved, errno);
+  NoteInputFile(unit, resolved, file);
   UnitAttach(textUnit, file, resolved);
 }
 
 std::FILE* OpenResultFile(int unit, const char* name, int len, char* resolved) {
   ResolveFileName(unit, name, len, resolved);
   RefuseDirectory(resolved);
-  std::FILE* file = std::fopen(resolved, "wb");
+  RefuseInputAsResult(resolved);
+  std::FILE* file = OpenFile(resolved, "wb");
   if (file == nullptr) OpenFailure(resolved, errno);
   return file;
 }

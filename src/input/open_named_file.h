@@ -27,7 +27,8 @@ void ResolveFileName(int unit, const char* name, int len, char* resolved);
 void OpenNamedFile(int unit, const char* name, int len, TextUnit& textUnit);
 
 // Opens the result file for writing, replacing what it held; returns the open file and
-// stores its name in resolved (TEXT_LEN + 1 characters).
+// stores its name in resolved (TEXT_LEN + 1 characters). A name that is one of the run's
+// input files is refused first (same_file.h).
 std::FILE* OpenResultFile(int unit, const char* name, int len, char* resolved);
 
 }  // namespace lodscan

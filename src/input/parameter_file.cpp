@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "input/field_reader.h"
+#include "input/free_flag_check.h"
 #include "input/open_named_file.h"
 #include "report/free_form.h"
 #include "run/run_end.h"
@@ -116,6 +117,7 @@ void ReadParameterFile(RunInputs& in) {
     ReadParameterLine(in, h);
     CheckBounds(in, h);
     CheckTie(in, h);
+    CheckFreeFlag(in.PNAME[h], in.FREE[h], parameterUnit.lineNo, parameterUnit.name);
   }
   UnitClose(parameterUnit);
   CheckVariance(in);

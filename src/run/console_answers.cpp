@@ -9,6 +9,7 @@
 #include "report/free_form.h"
 #include "report/report_lines.h"
 #include "run/scan_cursor.h"
+#include "run/scan_position_count.h"
 
 namespace lodscan {
 
@@ -43,8 +44,11 @@ void AskScanStep(RunInputs& in) {
     ConsoleFlush();
     FreeFormRead(ConsoleInput(), in.SCANSTEP);
     ConsoleAnswerRead();
-    if (ScanStepMovesScan(in, in.SCANSTEP)) return;
-    WriteFreeForm(Channel::Console, {Text(" THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN")});
+    if (!ScanStepMovesScan(in, in.SCANSTEP)) {
+      WriteFreeForm(Channel::Console, {Text(" THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN")});
+    } else if (!RefuseTooManyPositions(in, in.SCANSTEP)) {
+      return;
+    }
   }
 }
 

@@ -24,21 +24,6 @@ namespace lodscan {
 
 namespace {
 
-void ReadInputs(RunInputs& in) {
-  ReadControlHead(in);
-  ReadDataFile(in);
-  BuildGroupEnds(in);
-  CheckGroupCount(in);
-  ReadParameterFile(in);
-  ReadFixedGenes(in);
-}
-
-void OpenResult(const RunInputs& in) {
-  char name[TEXT_LEN + 1];
-  std::FILE* file = OpenResultFile(UNIT_RESULT, in.RESFILE, TEXT_LEN, name);
-  ResultAttach(file, name);
-}
-
 // The state that passes from fit to fit along the run, and where the fits come from.
 struct RunFits {
   const RunInputs& in;
@@ -101,10 +86,7 @@ int ThreadsOfRun() {
 }
 
 void Run(RunInputs& in, int threads) {
-  ReadInputs(in);
-  TransformTrait(in);
-  AskScanStep(in);
-  OpenResult(in);
+  ReadRunInputs(in);
   // From here on the inputs are read-only.
   const RunInputs& inputs = in;
   const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, threads);
@@ -121,6 +103,20 @@ void Run(RunInputs& in, int threads) {
 }
 
 }  // namespace
+
+void ReadRunInputs(RunInputs& in) {
+  ReadControlHead(in);
+  ReadDataFile(in);
+  BuildGroupEnds(in);
+  CheckGroupCount(in);
+  ReadParameterFile(in);
+  ReadFixedGenes(in);
+  TransformTrait(in);
+  AskScanStep(in);
+  char name[TEXT_LEN + 1];
+  std::FILE* file = OpenResultFile(UNIT_RESULT, in.RESFILE, TEXT_LEN, name);
+  ResultAttach(file, name);
+}
 
 int RunProgram(int argc, char** argv) {
   SetFileNameArguments(argc, argv);

@@ -1,0 +1,118 @@
+// Fuzz target: the whole input stage of a run, from lodscan.par to the permutation prompt,
+// with every file served from memory.
+//
+// Input: five sections separated by lines holding only "--8<--": the control file, the
+// data file, the parameter file, the console answers and the command-line arguments (one a
+// line). The files the run opens for reading get the first three sections in the order
+// they are opened (the control file, the data file, the parameter file); the result file
+// and the console output are thrown away. The run goes through the program's own steps up
+// to the answer to the permutation prompt; the fits are left out when the scan would be
+// too long for fuzzing.
+//
+// The input stage is the program's own (ReadRunInputs); the fits after it follow the run's
+// steps up to the permutation prompt, with every fast likelihood checked against its bound.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <memory>
+
+#include "input/file_opener.h"
+#include "input/free_form_reader.h"
+#include "input/open_named_file.h"
+#include "memory_file.h"
+#include "report/console.h"
+#include "report/report_lines.h"
+#include "run/console_answers.h"
+#include "run/fit_source.h"
+#include "run/genome_scan.h"
+#include "run/run_end.h"
+#include "run/run_sequence.h"
+#include "run/scan_position_count.h"
+
+namespace lodscan {
+namespace {
+
+constexpr char SECTION_MARK[] = "--8<--";
+constexpr size_t SECTIONS = 5;
+constexpr size_t MAX_ARGUMENTS = 8;
+// Fits are made only while positions x individuals stays below this.
+constexpr int64_t FIT_BUDGET = 4000;
+
+std::vector<std::string> sections;
+size_t filesServed = 0;
+
+// Reading: the next file section in order, or an empty file when none is left.
+// Writing (the result file, or a missing input created empty): nowhere.
+std::FILE* ServeFromMemory(const char* /*name*/, const char* mode) {
+  if (mode[0] == 'w') return fuzz::OpenDiscardFile();
+  const size_t section = filesServed++;
+  return fuzz::OpenMemoryFile(section < 3 ? sections[section] : std::string());
+}
+
+std::FILE* ConsoleSink() {
+  static std::FILE* sink = std::fopen("/dev/null", "wb");
+  return sink;
+}
+
+// The run up to the permutation prompt and its answer.
+void InputStage(RunInputs& in) {
+  ReadRunInputs(in);
+  const int64_t individuals = in.NIND > 0 ? in.NIND : 1;
+  if (ScanPositionCount(in, in.SCANSTEP) * individuals > FIT_BUDGET) return;
+  const std::unique_ptr<FitSource> fits = SerialFits(in, LikelihoodMode::Checked);
+  const auto y = RealTrait(in);
+  CarriedFit carried = StartOfRun(in);
+  const FitOutcome null = fits->NullFit(0, *y, carried, in.NFREE_FILE);
+  ReportFitStop(null.stop);
+  carried = null.carried;
+  WriteNullFitConsoleLine(null.LH);
+  WriteNullFitResultLine(null.LH, carried.point.X);
+  int64_t positions = 0;
+  const double LHMAX = GenomeScan(in, ScanForm::Reporting, 0, *y, null.LH, carried, *fits, positions);
+  WriteMaximumLine(LHMAX, null.LH);
+  if (in.NFIX == 0) AskPermutations();
+}
+
+}  // namespace
+}  // namespace lodscan
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace lodscan;
+  sections = fuzz::SplitSections(std::string_view(reinterpret_cast<const char*>(data), size), SECTION_MARK, SECTIONS);
+  filesServed = 0;
+
+  std::vector<std::string> arguments{"lodscan"};
+  std::string_view rest = sections[4];
+  while (!rest.empty() && arguments.size() <= MAX_ARGUMENTS) {
+    const size_t end = rest.find('\n');
+    arguments.emplace_back(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const auto in = std::make_unique<RunInputs>();
+  ConsoleSetStream(ConsoleSink(), false);
+  FreeInput& console = ConsoleInput();
+  console.in = fuzz::OpenMemoryFile(sections[3]);
+  console.lineNo = 0;
+  SetFileNameArguments(static_cast<int>(arguments.size()), argv.data());
+  InstallFileOpener(ServeFromMemory);
+  try {
+    InputStage(*in);
+  } catch (const RunEnd&) {
+  }
+  try {
+    if (ResultIsOpen()) ResultClose();
+  } catch (const RunEnd&) {
+  }
+  InstallFileOpener(nullptr);
+  console.in = nullptr;
+  fuzz::CloseLeftMemoryFiles();
+  return 0;
+}

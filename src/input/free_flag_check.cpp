@@ -1,0 +1,19 @@
+// The free flag of a parameter line: 0 holds the parameter, any positive value frees it.
+#include "input/free_flag_check.h"
+
+#include <cstdio>
+
+#include "run/run_end.h"
+#include "core/limits.h"
+
+namespace lodscan {
+
+void CheckFreeFlag(const char* name, int32_t flag, long line, const char* file) {
+  if (flag >= 0) return;
+  char message[TEXT_LEN + 96];
+  std::snprintf(message, sizeof message, " PARAMETER %.12s: NEGATIVE FREE FLAG %d IN LINE %ld OF FILE %s", name,
+                static_cast<int>(flag), line, file);
+  ERRSTOP(message);
+}
+
+}  // namespace lodscan
