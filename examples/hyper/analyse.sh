@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the hypertension backcross analysis with the given lodscan program, in the given
 # output folder: the input files are copied there, the console answers (scan step 1 cM,
-# 5 permutations) come from answers.txt, and the result file is hyper.res.
+# 100 permutations) come from answers.txt, and the result file is hyper.res.
 set -e
 program=$1
 out=$2

@@ -15,13 +15,13 @@ TEST(Example, HypertensionBackcrossAnalysis) {
                               LODSCAN_EXE + "' '" + box.dir() + "/out' > '" + box.dir() + "/console.txt'";
   ASSERT_EQ(std::system(command.c_str()), 0) << box.Read("console.txt");
   const std::vector<std::string> result = CrLfLines(box.Read("out/hyper.res"));
-  ASSERT_GE(result.size(), 1u + 7 + 1 + 5);
+  ASSERT_GE(result.size(), 1u + 7 + 1 + 100);
   EXPECT_EQ(result.front().substr(0, 5), "*****");
   int headers = 0;
   for (const auto& line : result) headers += line.rfind("   scan: group ", 0) == 0 ? 1 : 0;
   EXPECT_EQ(headers, 7);
-  EXPECT_EQ(result[result.size() - 6].substr(0, 10), "  MAX.LOD=");
-  EXPECT_EQ(result.back().substr(0, 16), "     5  MAX.LOD=");
+  EXPECT_EQ(result[result.size() - 101].substr(0, 10), "  MAX.LOD=");
+  EXPECT_EQ(result.back().substr(0, 16), "   100  MAX.LOD=");
 }
 
 }  // namespace
