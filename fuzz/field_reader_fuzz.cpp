@@ -17,7 +17,7 @@
 #include "input/field_reader.h"
 #include "input/text_unit.h"
 #include "memory_file.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/limits.h"
 
 namespace lodscan {

@@ -12,7 +12,7 @@
 
 #include "input/free_form_reader.h"
 #include "memory_file.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace {
 

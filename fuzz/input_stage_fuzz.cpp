@@ -29,7 +29,7 @@
 #include "run/console_answers.h"
 #include "run/fit_source.h"
 #include "run/genome_scan.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "run/run_sequence.h"
 #include "run/scan_position_count.h"
 

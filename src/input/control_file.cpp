@@ -3,7 +3,7 @@
 
 #include "input/field_reader.h"
 #include "input/open_named_file.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/run_inputs.h"
 
 namespace lodscan {

@@ -6,7 +6,7 @@
 #include "input/field_reader.h"
 #include "input/open_named_file.h"
 #include "report/free_form.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/run_inputs.h"
 
 namespace lodscan {

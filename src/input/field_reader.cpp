@@ -9,7 +9,7 @@
 #include "input/format_text.h"
 #include "input/numeric_field.h"
 #include "input/read_error.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace lodscan {
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/limits.h"
 
 namespace lodscan {

@@ -7,7 +7,7 @@
 #include "input/numeric_field.h"
 #include "input/read_error.h"
 #include "input/text_unit.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace lodscan {
 

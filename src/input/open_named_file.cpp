@@ -11,7 +11,7 @@
 #include "input/free_form_reader.h"
 #include "input/same_file.h"
 #include "report/console.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace lodscan {
 

@@ -8,7 +8,7 @@
 #include "input/free_flag_check.h"
 #include "input/open_named_file.h"
 #include "report/free_form.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/run_inputs.h"
 
 namespace lodscan {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/limits.h"
 
 namespace lodscan {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "input/open_named_file.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/limits.h"
 
 namespace lodscan {

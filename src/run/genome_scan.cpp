@@ -3,7 +3,7 @@
 
 #include "report/free_form.h"
 #include "report/report_lines.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "run/scan_cursor.h"
 
 namespace lodscan {

@@ -16,7 +16,7 @@
 #include "run/console_answers.h"
 #include "run/fit_source.h"
 #include "run/genome_scan.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "run/thread_count.h"
 #include "run/trait_transform.h"
 

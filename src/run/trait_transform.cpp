@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace lodscan {
 

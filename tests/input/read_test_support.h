@@ -8,7 +8,7 @@
 
 #include "input/free_form_reader.h"
 #include "input/text_unit.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace lodscan::testing_support {
 

@@ -13,7 +13,7 @@
 #include "model/likelihood.h"
 #include "model/trait_groups.h"
 #include "report/console.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace lodscan::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "report/free_form.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 namespace lodscan {
 namespace {

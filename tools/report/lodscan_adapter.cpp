@@ -18,7 +18,7 @@
 #include "report/formatted.h"
 #include "report/result_layout.h"
 #include "report_error.h"
-#include "run/run_end.h"
+#include "report/run_end.h"
 #include "core/limits.h"
 
 namespace lodscan::report_tool {

@@ -1,5 +1,5 @@
 // The two stops of the program's own input checks: the error stop and the bare stop.
-#include "run/run_end.h"
+#include "report/run_end.h"
 
 #include <cstdio>
 
