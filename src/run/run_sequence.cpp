@@ -47,13 +47,14 @@ void PermutationTest(RunFits& run) {
   if (nperm <= 0) return;
   PermutationColumns columns(run.in);
   run.fits.StartPermutations(nperm, run.positions, columns);
-  for (int32_t p = 1; p <= nperm; ++p) {
+  // Counted in 64 bits: the last permutation may be the largest 4-byte integer.
+  for (int64_t p = 1; p <= nperm; ++p) {
     const std::shared_ptr<const TraitColumn> y = columns.Column(p);
     const double LH0 = FitWithoutQtl(run, p, *y, run.in.NFREE_TIED);
     WriteNullFitConsoleLine(LH0);
     int64_t positions = 0;
     const double LHMAX = GenomeScan(run.in, ScanForm::Silent, p, *y, LH0, run.carried, run.fits, positions);
-    WritePermutationLine(p, LHMAX, LH0);
+    WritePermutationLine(static_cast<int32_t>(p), LHMAX, LH0);
     columns.Release(p);
   }
 }
