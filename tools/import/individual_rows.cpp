@@ -35,7 +35,10 @@ bool ReadTrait(const RowReading& r, Number& trait) {
   if (IsMissing(r.choices, cell)) return false;
   const std::string individual = "individual " + std::to_string(r.number) + " has the value " + std::string(cell);
   const NumberStatus status = ParseNumber(cell, trait);
-  if (status == NumberStatus::NotANumber) Fail(CellPlace(r, c), NotANumber("trait value", cell));
+  if (status == NumberStatus::NotANumber) {
+    const char* hint = r.choices.trait.empty() ? "; name the trait to analyse with --trait" : "";
+    Fail(CellPlace(r, c), NotANumber("trait value", cell) + hint);
+  }
   if (status == NumberStatus::OutOfRange) Fail(CellPlace(r, c), individual + ", beyond the range of numbers");
   if (trait.value < 0.0)
     Fail(CellPlace(r, c), individual + "; the program's trait transformation takes no value below 0");

@@ -1,7 +1,10 @@
 // Test support: in-process runs of the import, and the bundled example as CSV.
 #include "tools/import/import_test_support.h"
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +23,27 @@ Imported RunImportIn(const Sandbox& box, const std::vector<std::string>& args) {
   run.out = out.str();
   run.err = err.str();
   return run;
+}
+
+ProgramRun RunProgramIn(const Sandbox& box, const std::string& folder, const std::string& answers) {
+  box.Write(".answers", answers);
+  const std::string command = "cd '" + box.dir() + "/" + folder + "' && '" + LODSCAN_EXE +
+                              "' < ../.answers > ../.console 2>&1";
+  const int raw = std::system(command.c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = box.Read(".console");
+  for (const char* f : {".answers", ".console"}) std::filesystem::remove(box.dir() + "/" + f);
+  return run;
+}
+
+std::vector<std::string> LfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
 }
 
 std::vector<std::string> Entries(const Sandbox& box) {

@@ -21,6 +21,13 @@ struct Imported {
 // sandbox folder and a slash ("@/cross.csv").
 Imported RunImportIn(const Sandbox& box, const std::vector<std::string>& args);
 
+// Runs the built program in the sandbox's subfolder with the answers as standard input;
+// standard output and standard error together in `out`.
+ProgramRun RunProgramIn(const Sandbox& box, const std::string& folder, const std::string& answers);
+
+// The text split at LF.
+std::vector<std::string> LfLines(const std::string& text);
+
 // The names in the sandbox folder, sorted, the sandbox's own run files left out.
 std::vector<std::string> Entries(const Sandbox& box);
 

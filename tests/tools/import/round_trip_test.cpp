@@ -1,8 +1,6 @@
 // The bundled hypertension cross, exported as CSV and imported, gives the program the same run as the bundled files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tools/import/import_test_support.h"
@@ -19,18 +17,6 @@ void ImportHyper(const Sandbox& box, const CsvStyle& style = {}) {
   box.Write("hyper.csv", HyperCsv(ReadBundledHyper(), style));
   const Imported run = RunImportIn(box, {"@/hyper.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
-}
-
-// Runs the program in box/hyper with the answers.
-ProgramRun RunIn(const Sandbox& box, const std::string& answers) {
-  box.Write("answers.txt", answers);
-  const std::string command =
-      "cd '" + box.dir() + "/hyper' && '" + LODSCAN_EXE + "' < ../answers.txt > ../console.txt 2>&1";
-  ProgramRun run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = box.Read("console.txt");
-  return run;
 }
 
 // The result file's first line: the fit without QTL; X(h) in 8 columns from column 22.
@@ -54,7 +40,7 @@ TEST(RoundTrip, BundledCrossGivesTheBundledRunByteForByte) {
   Sandbox box;
   ImportHyper(box);
   box.Write("hyper/hyper.prm", BundledFile("hyper.prm"));
-  const ProgramRun imported = RunIn(box, SHORT_RUN);
+  const ProgramRun imported = RunProgramIn(box, "hyper", SHORT_RUN);
   EXPECT_EQ(imported.status, 0);
   EXPECT_EQ(imported.out, expected.out);
   EXPECT_EQ(box.Read("hyper/hyper.res"), bundled.Read("hyper.res"));
@@ -69,18 +55,12 @@ TEST(RoundTrip, ImportedFolderRunsAsItIs) {
 
   Sandbox box;
   ImportHyper(box);
-  const ProgramRun run = RunIn(box, "5\n0\n");
+  const ProgramRun run = RunProgramIn(box, "hyper", "5\n0\n");
   ASSERT_EQ(run.status, 0) << run.out;
   EXPECT_EQ(run.out.find("Stop"), std::string::npos) << run.out;
   const std::string result = box.Read("hyper/hyper.res");
   const std::string parameters = box.Read("hyper/hyper.prm");
-  const auto lines = [&] {
-    std::vector<std::string> v;
-    size_t start = 0;
-    for (size_t end; (end = parameters.find('\n', start)) != std::string::npos; start = end + 1)
-      v.push_back(parameters.substr(start, end - start));
-    return v;
-  }();
+  const std::vector<std::string> lines = LfLines(parameters);
   const double startMean = std::stod(lines.at(4).substr(20, 12));
   const double startVariance = std::stod(lines.at(12).substr(20, 12));
   EXPECT_NEAR(NullFitValue(result, 1), startMean, 0.00005);
