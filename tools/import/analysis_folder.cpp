@@ -56,6 +56,8 @@ void CheckFolderFree(const fs::path& dir) {
   std::error_code error;
   if (fs::exists(fs::symlink_status(dir, error)))
     Fail(dir.string(), "already exists; nothing is replaced: name another folder with -o, or remove it");
+  const fs::path parent = dir.parent_path().empty() ? fs::path(".") : dir.parent_path();
+  if (!fs::is_directory(parent, error)) Fail(dir.string(), "cannot be made: there is no folder " + parent.string());
 }
 
 void WriteAnalysisFolder(const fs::path& dir, const std::vector<FolderFile>& files) {

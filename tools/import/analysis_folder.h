@@ -12,7 +12,8 @@ struct FolderFile {
   std::string content;
 };
 
-// Ends the import when `dir` exists already (nothing there is replaced) or cannot be made.
+// Ends the import when `dir` exists already (nothing there is replaced) or its parent
+// folder does not.
 void CheckFolderFree(const std::filesystem::path& dir);
 
 // Writes the files into a new folder `dir`. On any failure the temporary folder is removed

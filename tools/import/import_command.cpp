@@ -42,11 +42,13 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-Cross ReadCrossFile(const ImportOptions& options) {
+// Opens the CSV, checks that the folder can be made, then reads the cross.
+Cross ReadCrossFile(const ImportOptions& options, const fs::path& dir) {
   std::error_code error;
   if (fs::is_directory(options.csv, error)) Fail(options.csv, "is a folder, not a CSV file");
   std::ifstream in(options.csv, std::ios::binary);
   if (!in) Fail(options.csv, std::string("cannot open: ") + std::strerror(errno));
+  CheckFolderFree(dir);
   CsvReader csv(in, options.csv, options.maxBytes);
   Cross cross = ReadCross(csv, options.choices);
   if (in.bad()) Fail(options.csv, "a read error");
@@ -69,8 +71,7 @@ std::string ChromosomeList(const Cross& cross) {
 }
 
 void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out) {
-  CheckFolderFree(dir);
-  const Cross cross = ReadCrossFile(options);
+  const Cross cross = ReadCrossFile(options, dir);
   std::vector<std::string> chromosomes;
   for (const auto& g : cross.groups) chromosomes.push_back(g.chromosome);
   const std::vector<int> labels = GroupLabels(chromosomes);

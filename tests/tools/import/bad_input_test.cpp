@@ -1,6 +1,7 @@
 // Faulty CSV files and command lines: each is refused with its place and nothing is written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -151,6 +152,26 @@ TEST(BadInput, ExistingFolderIsLeftAlone) {
                          "/cross: already exists; nothing is replaced: name another folder with -o, or remove it\n");
   EXPECT_EQ(box.Read("cross"), "not a folder");
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"cross", "cross.csv"}));
+}
+
+TEST(BadInput, FoldersThatCannotBeUsed) {
+  Sandbox box;
+  box.Write("cross.csv", HEADER + MAP + ROWS);
+  std::filesystem::create_directory(box.dir() + "/data.csv");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"@/data.csv", "-o", "@/x"}, "/data.csv: is a folder, not a CSV file"},
+      {{"@/missing.csv"}, "/missing.csv: cannot open: No such file or directory"},
+      {{"@/cross.csv", "-o", "@/no/x"}, "/no/x: cannot be made: there is no folder " + box.dir() + "/no"},
+  };
+  for (const auto& c : cases) {
+    const Imported run = RunImportIn(box, c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lodscan-import: " + box.dir() + c.message + "\n");
+  }
+  EXPECT_EQ(Entries(box), (std::vector<std::string>{"cross.csv", "data.csv"}));
 }
 
 TEST(BadInput, CommandLinesThatCannotBeFollowed) {
