@@ -24,8 +24,10 @@ class TemporaryFolder {
     const std::string stem = "." + dir.filename().string() + ".partial-" + std::to_string(getpid()) + "-";
     for (int k = 0; k < 100 && path_.empty(); ++k) {
       std::error_code error;
-      if (fs::create_directory(parent / (stem + std::to_string(k)), error)) path_ = parent / (stem + std::to_string(k));
-      else if (error) Fail(dir.string(), "cannot make a folder beside it: " + error.message());
+      if (fs::create_directory(parent / (stem + std::to_string(k)), error))
+        path_ = parent / (stem + std::to_string(k));
+      else if (error)
+        Fail(dir.string(), "cannot make a folder beside it: " + error.message());
     }
     if (path_.empty()) Fail(dir.string(), "cannot make a temporary folder beside it");
   }

@@ -23,19 +23,19 @@ struct Group {
 };
 
 struct Individual {
-  long line = 0;            // CSV line of its row
-  double trait = 0.0;       // as the CSV gives it
-  std::vector<int> codes;   // 0, 1 or 3 for each marker of Cross::markers
+  long line = 0;           // CSV line of its row
+  double trait = 0.0;      // as the CSV gives it
+  std::vector<int> codes;  // 0, 1 or 3 for each marker of Cross::markers
 };
 
 struct Cross {
-  std::string file;          // the CSV as named on the command line
+  std::string file;  // the CSV as named on the command line
   std::string traitName;
-  int traitDecimals = 0;     // most decimals among the kept trait values
-  std::vector<Marker> markers;  // group by group
-  std::vector<Group> groups;    // chromosomes in the order of their first marker
+  int traitDecimals = 0;                // most decimals among the kept trait values
+  std::vector<Marker> markers;          // group by group
+  std::vector<Group> groups;            // chromosomes in the order of their first marker
   std::vector<Individual> individuals;  // those with a trait value, in file order
-  long leftOut = 0;          // individuals without a trait value
+  long leftOut = 0;                     // individuals without a trait value
   std::vector<std::string> warnings;
 };
 

@@ -20,7 +20,8 @@ void CheckWidth(const std::string& file, const CsvRecord& record, const CrossLay
     const int c = static_cast<int>(have);
     Fail(Place(file, record.lines.back(), c + 1, ColumnName(layout, c)), "missing: " + counts);
   }
-  if (have > want) Fail(Place(file, record.lines[want], static_cast<long>(want) + 1), "more columns than the first row: " + counts);
+  if (have > want)
+    Fail(Place(file, record.lines[want], static_cast<long>(want) + 1), "more columns than the first row: " + counts);
 }
 
 std::string NotANumber(const std::string& what, std::string_view text) {
@@ -30,8 +31,10 @@ std::string NotANumber(const std::string& what, std::string_view text) {
 }
 
 std::string NameList(const std::vector<std::string>& names) {
+  constexpr size_t SHOWN = 30;
   std::string list;
-  for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+  for (size_t k = 0; k < names.size() && k < SHOWN; ++k) list += (k == 0 ? "" : ", ") + names[k];
+  if (names.size() > SHOWN) list += ", ... (" + std::to_string(names.size()) + " in all)";
   return list;
 }
 

@@ -11,10 +11,10 @@ namespace lodscan::import {
 
 // What the command line chooses.
 struct CrossChoices {
-  std::string trait;                     // phenotype name; empty: the first phenotype
-  std::vector<std::string> chromosomes;  // empty: all
-  std::string code1 = "A";               // genotype coded 1
-  std::string code3 = "H";               // genotype coded 3
+  std::string trait;                               // phenotype name; empty: the first phenotype
+  std::vector<std::string> chromosomes;            // empty: all
+  std::string code1 = "A";                         // genotype coded 1
+  std::string code3 = "H";                         // genotype coded 3
   std::vector<std::string> missing = {"-", "NA"};  // an empty cell is missing too
 };
 

@@ -17,6 +17,7 @@ struct CrossLayout {
   int phenotypes = 0;              // the leading columns blank in row 2
   int traitColumn = 0;             // from 0
   std::vector<int> markerColumns;  // from 0, in the order of Cross::markers
+  long headerLine = 0;             // line of the names
   long mapLine = 0;                // line of the position row
 };
 
@@ -38,7 +39,7 @@ void CheckWidth(const std::string& file, const CsvRecord& record, const CrossLay
 // "WHAT 'TEXT' is not a number", with a hint when the text has a decimal comma.
 std::string NotANumber(const std::string& what, std::string_view text);
 
-// A list of names for a message: "a, b, c".
+// A list of names for a message: "a, b, c", cut short after the first 30.
 std::string NameList(const std::vector<std::string>& names);
 
 }  // namespace lodscan::import

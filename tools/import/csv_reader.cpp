@@ -70,8 +70,9 @@ bool CsvReader::SkipEmptyLines() {
 void CsvReader::ReadPlain(std::string& field) {
   while (!EndsField(Peek())) {
     if (Peek() == '"') {
-      Fault("a quote inside a field that does not begin with one; a field holding quotes must be "
-            "quoted as a whole, with its quotes doubled");
+      Fault(
+          "a quote inside a field that does not begin with one; a field holding quotes must be "
+          "quoted as a whole, with its quotes doubled");
     }
     field.push_back(static_cast<char>(Take()));
   }

@@ -25,7 +25,8 @@ std::string Lines(const std::string& format, const std::vector<Item>& items, int
   std::string text;
   for (size_t k = 0; k < items.size(); k += static_cast<size_t>(perLine)) {
     const size_t end = std::min(items.size(), k + static_cast<size_t>(perLine));
-    text += Formatted(format, std::vector<Item>(items.begin() + static_cast<long>(k), items.begin() + static_cast<long>(end)));
+    text += Formatted(format,
+                      std::vector<Item>(items.begin() + static_cast<long>(k), items.begin() + static_cast<long>(end)));
   }
   return text;
 }
@@ -87,11 +88,11 @@ DataFileText BuildDataFile(const Cross& cross, const std::vector<int>& labels, c
   const std::string labelLines = LabelLines(cross, labels, labelFormat);
   const std::string positionLines = PositionLines(cross, positionFormat);
   const std::string individualLines = IndividualLines(cross, data);
-  const int32_t dims[] = {static_cast<int32_t>(cross.individuals.size()), 1,
-                          static_cast<int32_t>(cross.markers.size()), static_cast<int32_t>(cross.groups.size())};
-  data.text = title.substr(0, FORMAT_LINE) + "\n" + Formatted("(4I4)", {Int(dims[0]), Int(dims[1]), Int(dims[2]), Int(dims[3])}) +
-              labelFormat + "\n" + positionFormat + "\n" + data.individualFormat + "\n" + labelLines + positionLines +
-              individualLines;
+  const int32_t dims[] = {static_cast<int32_t>(cross.individuals.size()), 1, static_cast<int32_t>(cross.markers.size()),
+                          static_cast<int32_t>(cross.groups.size())};
+  data.text = title.substr(0, FORMAT_LINE) + "\n" +
+              Formatted("(4I4)", {Int(dims[0]), Int(dims[1]), Int(dims[2]), Int(dims[3])}) + labelFormat + "\n" +
+              positionFormat + "\n" + data.individualFormat + "\n" + labelLines + positionLines + individualLines;
   return data;
 }
 

@@ -28,9 +28,9 @@ constexpr const char* FALLBACK_STEM = "cross";
 // The CSV's name without extension when it makes a plain file name, else "cross".
 std::string FileStem(const std::string& csv) {
   const std::string stem = fs::path(csv).stem().string();
-  const bool plain = !stem.empty() && stem.size() <= MAX_STEM && stem[0] != '.' &&
-                     stem.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._+-") ==
-                         std::string::npos;
+  const bool plain =
+      !stem.empty() && stem.size() <= MAX_STEM && stem[0] != '.' &&
+      stem.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._+-") == std::string::npos;
   return plain ? stem : FALLBACK_STEM;
 }
 
@@ -77,9 +77,8 @@ void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out
   const std::vector<int> labels = GroupLabels(chromosomes);
   const std::string source = OneLine(fs::path(options.csv).filename().string());
   const std::string trait = OneLine(cross.traitName);
-  const DataFileText data =
-      BuildDataFile(cross, labels, OneLine("Imported from " + source + ": trait " + trait + "; chromosomes" +
-                                           ChromosomeList(cross)));
+  const DataFileText data = BuildDataFile(
+      cross, labels, OneLine("Imported from " + source + ": trait " + trait + "; chromosomes" + ChromosomeList(cross)));
   const TraitScale scale = CheckedScale(cross, data.traitAsRead);
   const std::string stem = FileStem(options.csv);
   const std::vector<FolderFile> files = {

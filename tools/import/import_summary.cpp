@@ -13,11 +13,13 @@ namespace {
 
 constexpr size_t WORST_SHOWN = 5;
 
-std::string Counted(long n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Counted(long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
 
 std::string Individuals(const Cross& cross) {
-  std::string line = "  individuals: " + std::to_string(cross.individuals.size()) + " with a value of " +
-                     cross.traitName;
+  std::string line =
+      "  individuals: " + std::to_string(cross.individuals.size()) + " with a value of " + cross.traitName;
   if (cross.leftOut > 0) line += "; " + std::to_string(cross.leftOut) + " without one, left out";
   return line + "\n";
 }
@@ -37,7 +39,8 @@ std::string Groups(const ImportReport& r) {
     char line[64];
     std::snprintf(line, sizeof line, "  %5zu  %5d  %7d  ", g + 1, r.labels[g], group.count);
     text += line + group.chromosome;
-    if (std::to_string(r.labels[g]) != group.chromosome) text += " (not a number of its own: label " + std::to_string(r.labels[g]) + ")";
+    if (std::to_string(r.labels[g]) != group.chromosome)
+      text += " (not a number of its own: label " + std::to_string(r.labels[g]) + ")";
     if (group.gathered) text += " (its markers were apart in the file, gathered here in file order)";
     text += "\n";
   }

@@ -54,8 +54,8 @@ int GenotypeCode(const RowReading& r, int c) {
   if (IsMissing(r.choices, cell)) return 0;
   const bool otherParent = r.choices.code3 == "H" && cell == "B";
   Fail(CellPlace(r, c), "genotype '" + std::string(cell) + "' of individual " + std::to_string(r.number) +
-                            " is neither " + r.choices.code1 + " nor " + r.choices.code3 +
-                            ", nor a missing code (" + NameList(r.choices.missing) +
+                            " is neither " + r.choices.code1 + " nor " + r.choices.code3 + ", nor a missing code (" +
+                            NameList(r.choices.missing) +
                             "); the program's model has two genotypes, as in a backcross" +
                             (otherParent ? ": for a backcross to the other parent, give --genotypes A,B" : ""));
 }

@@ -20,8 +20,8 @@ std::string Warning(const CrossLayout& layout, const Cross& cross, const Group& 
   return Place(cross.file, layout.mapLine, marker.column, "marker " + marker.name) + ": position " +
          Fixed(marker.position, marker.decimals) + " cM comes before " + Fixed(before.position, before.decimals) +
          " cM of marker " + before.name + " (column " + std::to_string(before.column) + ") on chromosome " +
-         group.chromosome + "; the program warns of markers " + std::to_string(k + 1) + " and " +
-         std::to_string(k) + " too, and goes on";
+         group.chromosome + "; the program warns of markers " + std::to_string(k + 1) + " and " + std::to_string(k) +
+         " too, and goes on";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The first three rows of the common layout: names; chromosomes; positions in cM.
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
 
 #include "import/cross_rows.h"
 #include "import/import_error.h"
@@ -14,7 +16,8 @@ namespace {
 CsvRecord NextMapRow(CsvReader& csv, const char* ordinal, const char* holds) {
   CsvRecord row;
   if (!csv.Next(row)) {
-    Fail(Place(csv.file(), csv.line()), std::string("the file ends before its ") + ordinal + " row, which must give " + holds);
+    Fail(Place(csv.file(), csv.line()),
+         std::string("the file ends before its ") + ordinal + " row, which must give " + holds);
   }
   return row;
 }
@@ -44,51 +47,54 @@ void ChooseTrait(const std::string& file, const CrossChoices& choices, CrossLayo
   const auto found = choices.trait.empty() ? begin : std::find(begin, end, choices.trait);
   if (found == end) {
     const bool marker = std::find(end, layout.names.end(), choices.trait) != layout.names.end();
-    Fail(Place(file, 1), "'" + choices.trait + (marker ? "' is a marker, not a phenotype" : "' is no phenotype") +
-                             "; the phenotypes are: " + NameList({begin, end}));
+    Fail(Place(file, layout.headerLine), "'" + choices.trait +
+                                             (marker ? "' is a marker, not a phenotype" : "' is no phenotype") +
+                                             "; the phenotypes are: " + NameList({begin, end}));
   }
   layout.traitColumn = static_cast<int>(found - begin);
   cross.traitName = *found;
 }
 
+// A chromosome of the second row and its marker columns (from 0) in file order.
+struct Chromosome {
+  std::string name;
+  std::vector<int> columns;
+};
+
 // The chromosomes in the order of their first marker.
-std::vector<std::string> ChromosomeOrder(const CsvRecord& row, int phenotypes) {
-  std::vector<std::string> order;
+std::vector<Chromosome> Chromosomes(const CsvRecord& row, int phenotypes) {
+  std::vector<Chromosome> all;
+  std::map<std::string, size_t> index;
   for (size_t c = static_cast<size_t>(phenotypes); c < row.fields.size(); ++c) {
-    const std::string name(Trimmed(row.fields[c]));
-    if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+    const auto [at, added] = index.emplace(std::string(Trimmed(row.fields[c])), all.size());
+    if (added) all.push_back(Chromosome{at->first, {}});
+    all[at->second].columns.push_back(static_cast<int>(c));
   }
-  return order;
+  return all;
 }
 
-std::vector<std::string> ChosenChromosomes(const std::string& file, const CsvRecord& row,
-                                           const CrossChoices& choices, int phenotypes) {
-  const std::vector<std::string> all = ChromosomeOrder(row, phenotypes);
+std::vector<Chromosome> Chosen(const std::string& file, const CsvRecord& row, const CrossChoices& choices,
+                               std::vector<Chromosome> all) {
   if (choices.chromosomes.empty()) return all;
+  std::vector<std::string> names;
+  for (const auto& ch : all) names.push_back(ch.name);
+  const std::set<std::string> known(names.begin(), names.end());
   for (const auto& name : choices.chromosomes) {
-    if (std::find(all.begin(), all.end(), name) == all.end()) {
-      Fail(Place(file, row.line), "no chromosome '" + name + "'; the chromosomes are: " + NameList(all));
-    }
+    if (known.count(name) == 0)
+      Fail(Place(file, row.line), "no chromosome '" + name + "'; the chromosomes are: " + NameList(names));
   }
-  std::vector<std::string> chosen;
-  for (const auto& name : all) {
-    if (std::find(choices.chromosomes.begin(), choices.chromosomes.end(), name) != choices.chromosomes.end())
-      chosen.push_back(name);
-  }
-  return chosen;
+  const std::set<std::string> wanted(choices.chromosomes.begin(), choices.chromosomes.end());
+  std::erase_if(all, [&](const Chromosome& ch) { return wanted.count(ch.name) == 0; });
+  return all;
 }
 
 // One group per chosen chromosome, its markers in file order, even when they are apart.
-void FormGroups(const CsvRecord& row, const std::vector<std::string>& chosen, CrossLayout& layout, Cross& cross) {
-  for (const auto& chromosome : chosen) {
-    Group group{chromosome, static_cast<int>(layout.markerColumns.size()), 0, false};
-    for (size_t c = static_cast<size_t>(layout.phenotypes); c < row.fields.size(); ++c) {
-      if (Trimmed(row.fields[c]) != chromosome) continue;
-      if (group.count > 0 && layout.markerColumns.back() != static_cast<int>(c) - 1) group.gathered = true;
-      layout.markerColumns.push_back(static_cast<int>(c));
-      ++group.count;
-    }
-    cross.groups.push_back(group);
+void FormGroups(const std::vector<Chromosome>& chosen, CrossLayout& layout, Cross& cross) {
+  for (const auto& ch : chosen) {
+    const int count = static_cast<int>(ch.columns.size());
+    const bool apart = ch.columns.back() - ch.columns.front() + 1 != count;
+    cross.groups.push_back(Group{ch.name, static_cast<int>(layout.markerColumns.size()), count, apart});
+    layout.markerColumns.insert(layout.markerColumns.end(), ch.columns.begin(), ch.columns.end());
   }
 }
 
@@ -98,13 +104,12 @@ void CheckMarkerCount(const std::string& file, const CsvRecord& row, const Cross
   std::vector<int> columns = layout.markerColumns;
   std::sort(columns.begin(), columns.end());
   const int c = columns[MAX_MARKERS];
-  std::string perChromosome;
-  for (const auto& g : cross.groups)
-    perChromosome += (perChromosome.empty() ? "" : ", ") + g.chromosome + ": " + std::to_string(g.count);
+  std::vector<std::string> perChromosome;
+  for (const auto& g : cross.groups) perChromosome.push_back(g.chromosome + ": " + std::to_string(g.count));
   Fail(Place(file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)),
        "marker " + std::to_string(MAX_MARKERS + 1) + " of the chosen chromosomes; the program takes at most " +
            std::to_string(MAX_MARKERS) + " markers and these chromosomes have " + std::to_string(count) + " (" +
-           perChromosome + "): choose chromosomes with --chr, or keep fewer markers on each");
+           NameList(perChromosome) + "): choose chromosomes with --chr, or keep fewer markers on each");
 }
 
 void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout& layout, Cross& cross) {
@@ -112,7 +117,7 @@ void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout&
   CheckWidth(csv.file(), row, layout);
   FindPhenotypes(csv.file(), row, layout);
   ChooseTrait(csv.file(), choices, layout, cross);
-  FormGroups(row, ChosenChromosomes(csv.file(), row, choices, layout.phenotypes), layout, cross);
+  FormGroups(Chosen(csv.file(), row, choices, Chromosomes(row, layout.phenotypes)), layout, cross);
   CheckMarkerCount(csv.file(), row, layout, cross);
   for (int c : layout.markerColumns) cross.markers.push_back(Marker{layout.names[static_cast<size_t>(c)], c + 1});
 }
@@ -159,6 +164,7 @@ CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, Cross& cros
   CsvRecord header;
   if (!csv.Next(header)) Fail(Place(csv.file(), 1), "the file is empty");
   CrossLayout layout;
+  layout.headerLine = header.line;
   for (const auto& name : header.fields) layout.names.emplace_back(Trimmed(name));
   ReadChromosomeRow(csv, choices, layout, cross);
   ReadPositionRow(csv, layout, cross);

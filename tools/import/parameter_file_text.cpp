@@ -14,7 +14,7 @@ namespace {
 
 constexpr int NAME_WIDTH = 12;
 constexpr int REAL_WIDTH = 12;
-constexpr int REAL_COLUMN = 20;  // columns before the first real
+constexpr int REAL_COLUMN = 20;        // columns before the first real
 constexpr int SHOWN = REAL_WIDTH - 1;  // characters of a real, one blank kept before it
 constexpr int PLAIN_DECIMALS = 5;      // as the bundled example writes them
 
@@ -55,8 +55,14 @@ std::string Line(const Parameter& p, int number) {
   std::string format = "(A12,2I3,I2";
   for (double v : reals) format += "," + Descriptor(v);
   format += ")";
-  const Item items[] = {Text(name.c_str(), NAME_WIDTH), Int(number), Int(0), Int(p.free ? 1 : 0),
-                        Real(reals[0]), Real(reals[1]), Real(reals[2]), Real(reals[3])};
+  const Item items[] = {Text(name.c_str(), NAME_WIDTH),
+                        Int(number),
+                        Int(0),
+                        Int(p.free ? 1 : 0),
+                        Real(reals[0]),
+                        Real(reals[1]),
+                        Real(reals[2]),
+                        Real(reals[3])};
   Record r{};
   BuildFormatted(r, format.c_str(), items, 8);
   return std::string(r.text, static_cast<size_t>(r.len));
@@ -70,13 +76,14 @@ void ReadBackLine(const std::string& line, double (&v)[4]) {
 // The file must pass the program's checks: a free start strictly inside its bounds, the
 // upper bound above the lower one, a variance above 0.
 void CheckLine(const Parameter& p, const std::string& line, bool variance) {
-  if (line.size() < static_cast<size_t>(REAL_COLUMN + 4 * REAL_WIDTH)) throw ImportError("a parameter line is cut short");
+  if (line.size() < static_cast<size_t>(REAL_COLUMN + 4 * REAL_WIDTH))
+    throw ImportError("a parameter line is cut short");
   double v[4];
   ReadBackLine(line, v);
   const bool inside = p.free ? (v[2] < v[0] && v[0] < v[3]) : (v[2] <= v[0] && v[0] <= v[3]);
   if (!inside || !(v[2] < v[3]) || (variance && !(v[0] > 0.0))) {
-    throw ImportError(std::string("the transformed trait does not fit the fields of the parameter file (") +
-                      p.name + "): its values vary too little for their size");
+    throw ImportError(std::string("the transformed trait does not fit the fields of the parameter file (") + p.name +
+                      "): its values vary too little for their size");
   }
 }
 

@@ -7,7 +7,7 @@ namespace lodscan::import {
 
 inline constexpr int MAX_INDIVIDUALS = lodscan::MAX_IND;
 inline constexpr int MAX_MARKERS = lodscan::MAX_MARK;
-inline constexpr int MAX_LABEL = 32767;  // group labels are 2-byte integers
+inline constexpr int MAX_LABEL = 32767;                // group labels are 2-byte integers
 inline constexpr int FORMAT_LINE = lodscan::TEXT_LEN;  // columns of a data file line that are read
 
 // A position line of the result file shows the position in 6 columns with 2 decimals.

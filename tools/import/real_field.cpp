@@ -21,9 +21,7 @@ std::string FixedText(double v, const RealField& field) {
   return std::string(r.text, static_cast<size_t>(r.len));
 }
 
-std::string FixedText(double v, int decimals) {
-  return std::string(Trimmed(FixedText(v, RealField{WIDE, decimals})));
-}
+std::string FixedText(double v, int decimals) { return std::string(Trimmed(FixedText(v, RealField{WIDE, decimals}))); }
 
 RealField FitField(const std::vector<double>& values, int decimals) {
   size_t longest = 1;

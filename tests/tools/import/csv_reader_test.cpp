@@ -1,11 +1,12 @@
 // The CSV reader: quoting, line ends and the byte-order mark, and the places of its faults.
+#include "import/csv_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "import/csv_reader.h"
 #include "import/import_error.h"
 
 namespace lodscan::import {
@@ -35,8 +36,15 @@ TEST(CsvReader, Records) {
       {"no line end at the end", "a,b\n1,2", {{"a", "b"}, {"1", "2"}}},
       {"CR LF", "a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
       {"lone CR", "a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}},
-      {"byte-order mark", "\xEF\xBB\xBF" "a,b\n", {{"a", "b"}}},
-      {"a mark cut short is text", "\xEF\xBB" "a\n", {{"\xEF\xBB" "a"}}},
+      {"byte-order mark",
+       "\xEF\xBB\xBF"
+       "a,b\n",
+       {{"a", "b"}}},
+      {"a mark cut short is text",
+       "\xEF\xBB"
+       "a\n",
+       {{"\xEF\xBB"
+         "a"}}},
       {"empty fields", ",a,\n", {{"", "a", ""}}},
       {"empty lines skipped", "\n\na\r\n\r\nb\n\n", {{"a"}, {"b"}}},
       {"quoted comma", "\"1,5\",x\n", {{"1,5", "x"}}},
@@ -53,7 +61,10 @@ TEST(CsvReader, Records) {
 // A field with line ends moves the count on, so later records keep their true lines.
 TEST(CsvReader, LinesOfRecords) {
   std::vector<long> lines;
-  ReadAll("\xEF\xBB\xBF" "a\r\n\r\n\"b\nc\"\rd\ne", &lines);
+  ReadAll(
+      "\xEF\xBB\xBF"
+      "a\r\n\r\n\"b\nc\"\rd\ne",
+      &lines);
   EXPECT_EQ(lines, (std::vector<long>{1, 3, 5, 6}));
 }
 

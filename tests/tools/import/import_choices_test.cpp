@@ -46,7 +46,7 @@ TEST(ImportChoices, CommonLayoutBecomesTheProgramsDataFile) {
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"cross", "cross.csv"}));
   for (const char* said : {"7 with a value of bp; 1 without one, left out", "X (not a number of its own: label 3)",
                            "1 (its markers were apart in the file, gathered here in file order)",
-                           "warning: " , "(marker b2): position 10 cM comes before 20 cM of marker b1 (column 7)",
+                           "warning: ", "(marker b2): position 10 cM comes before 20 cM of marker b1 (column 7)",
                            "To run the analysis: cd "}) {
     EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
   }

@@ -27,8 +27,8 @@ Imported RunImportIn(const Sandbox& box, const std::vector<std::string>& args) {
 
 ProgramRun RunProgramIn(const Sandbox& box, const std::string& folder, const std::string& answers) {
   box.Write(".answers", answers);
-  const std::string command = "cd '" + box.dir() + "/" + folder + "' && '" + LODSCAN_EXE +
-                              "' < ../.answers > ../.console 2>&1";
+  const std::string command =
+      "cd '" + box.dir() + "/" + folder + "' && '" + LODSCAN_EXE + "' < ../.answers > ../.console 2>&1";
   const int raw = std::system(command.c_str());
   ProgramRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -85,9 +85,7 @@ HyperCross ReadBundledHyper() {
 
 namespace {
 
-std::string Cell(const std::string& text, const CsvStyle& style) {
-  return style.quoteAll ? "\"" + text + "\"" : text;
-}
+std::string Cell(const std::string& text, const CsvStyle& style) { return style.quoteAll ? "\"" + text + "\"" : text; }
 
 std::string Row(const std::string& first, const std::vector<std::string>& rest, const CsvStyle& style) {
   std::string row = Cell(first, style);
@@ -99,8 +97,7 @@ std::string Row(const std::string& first, const std::vector<std::string>& rest, 
 
 std::string HyperCsv(const HyperCross& cross, const CsvStyle& style) {
   std::vector<std::string> names;
-  for (size_t m = 0; m < cross.labels.size(); ++m)
-    names.push_back("D" + cross.labels[m] + "M" + std::to_string(m + 1));
+  for (size_t m = 0; m < cross.labels.size(); ++m) names.push_back("D" + cross.labels[m] + "M" + std::to_string(m + 1));
   std::string csv = style.byteOrderMark ? "\xEF\xBB\xBF" : "";
   csv += Row("bp", names, style) + Row("", cross.labels, style) + Row("", cross.positions, style);
   for (size_t i = 0; i < cross.traits.size(); ++i) {
