@@ -21,11 +21,13 @@ class TemporaryFolder {
  public:
   explicit TemporaryFolder(const fs::path& dir) {
     const fs::path parent = dir.parent_path().empty() ? fs::path(".") : dir.parent_path();
-    const std::string stem = "." + dir.filename().string() + ".partial-" + std::to_string(getpid()) + "-";
+    std::string stem(1, '.');
+    stem.append(dir.filename().string()).append(".partial-").append(std::to_string(getpid())).append("-");
     for (int k = 0; k < 100 && path_.empty(); ++k) {
+      const fs::path candidate = parent / (stem + std::to_string(k));
       std::error_code error;
-      if (fs::create_directory(parent / (stem + std::to_string(k)), error))
-        path_ = parent / (stem + std::to_string(k));
+      if (fs::create_directory(candidate, error))
+        path_ = candidate;
       else if (error)
         Fail(dir.string(), "cannot make a folder beside it: " + error.message());
     }

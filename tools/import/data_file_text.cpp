@@ -31,13 +31,23 @@ std::string Lines(const std::string& format, const std::vector<Item>& items, int
   return text;
 }
 
-std::string Repeated(int count, const std::string& field) { return "(" + std::to_string(count) + field + ")"; }
+// A field descriptor: letter, width and, for a real, its decimals.
+std::string Field(char letter, int width, int decimals = -1) {
+  std::string text(1, letter);
+  text.append(std::to_string(width));
+  if (decimals >= 0) text.append(".").append(std::to_string(decimals));
+  return text;
+}
+
+std::string Repeated(int count, const std::string& field) {
+  return std::string("(").append(std::to_string(count)).append(field).append(")");
+}
 
 std::string LabelLines(const Cross& cross, const std::vector<int>& labels, std::string& format) {
   const int largest = *std::max_element(labels.begin(), labels.end());
   const int width = std::max(3, static_cast<int>(std::to_string(largest).size()) + 1);
   const int perLine = MAP_LINE / width;
-  format = Repeated(perLine, "I" + std::to_string(width));
+  format = Repeated(perLine, Field('I', width));
   std::vector<Item> items;
   for (size_t g = 0; g < cross.groups.size(); ++g) {
     for (int k = 0; k < cross.groups[g].count; ++k) items.push_back(Int(labels[g]));
@@ -54,7 +64,7 @@ std::string PositionLines(const Cross& cross, std::string& format) {
   }
   const RealField field = FitField(positions, decimals);
   const int perLine = std::max(1, MAP_LINE / field.width);
-  format = Repeated(perLine, "F" + std::to_string(field.width) + "." + std::to_string(field.decimals));
+  format = Repeated(perLine, Field('F', field.width, field.decimals));
   std::vector<Item> items;
   for (double p : positions) items.push_back(Real(p));
   return Lines(format, items, perLine);
@@ -68,8 +78,10 @@ std::string IndividualLines(const Cross& cross, DataFileText& data) {
   const int markers = static_cast<int>(cross.markers.size());
   if (field.width + 1 + markers > FORMAT_LINE)
     Fail(cross.file, "the trait values are too long for the lines of the data file");
-  data.individualFormat = "(F" + std::to_string(field.width) + "." + std::to_string(field.decimals) + ",1X," +
-                          std::to_string(markers) + "I1)";
+  data.individualFormat = std::string("(")
+                              .append(Field('F', field.width, field.decimals))
+                              .append(",1X,")
+                              .append(Repeated(markers, "I1").substr(1));
   std::string text;
   for (const auto& i : cross.individuals) {
     std::vector<Item> items{Real(i.trait)};

@@ -27,16 +27,18 @@ struct Parameter {
 // The descriptor that shows v with the most significant digits in 11 columns: Fw.d
 // with the fewest decimals (from 5) that keep those digits, or Ew.d for tiny and huge values.
 std::string Descriptor(double v) {
-  const std::string width = std::to_string(REAL_WIDTH);
-  if (v == 0.0) return "F" + width + "." + std::to_string(PLAIN_DECIMALS);
+  const auto field = [](char letter, int decimals) {
+    return std::string(1, letter).append(std::to_string(REAL_WIDTH)).append(".").append(std::to_string(decimals));
+  };
+  if (v == 0.0) return field('F', PLAIN_DECIMALS);
   const int sign = v < 0.0 ? 1 : 0;
   const int exponent = ExpandDecimal(v).exponent;  // v = 0.ddd x 10^exponent
   const int most = SHOWN - 1 - sign - (exponent > 0 ? exponent : 0);
   const int exponential = SHOWN - 5 - sign;  // digits of ".ddddddE+xx"
-  if (most < 0 || exponent + most < exponential) return "E" + width + "." + std::to_string(exponential);
+  if (most < 0 || exponent + most < exponential) return field('E', exponential);
   int d = most < PLAIN_DECIMALS ? most : PLAIN_DECIMALS;
   while (d < most && ReadBack(FixedText(v, d)) != ReadBack(FixedText(v, most))) ++d;
-  return "F" + width + "." + std::to_string(d);
+  return field('F', d);
 }
 
 // Two significant digits, rounded down (direction < 0), up (> 0) or to the nearest (0):
@@ -53,7 +55,7 @@ std::string Line(const Parameter& p, int number) {
   name.resize(NAME_WIDTH, ' ');
   const double reals[] = {p.start, Rounded(p.step, 0.0), Rounded(p.low, -1.0), Rounded(p.high, 1.0)};
   std::string format = "(A12,2I3,I2";
-  for (double v : reals) format += "," + Descriptor(v);
+  for (double v : reals) format.append(",").append(Descriptor(v));
   format += ")";
   const Item items[] = {Text(name.c_str(), NAME_WIDTH),
                         Int(number),

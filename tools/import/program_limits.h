@@ -1,7 +1,7 @@
 // The capacities of the program that an imported cross must fit, and the positions its result file shows.
 #pragma once
 
-#include "run/run_state.h"  // for its capacity constants only
+#include "core/limits.h"
 
 namespace lodscan::import {
 

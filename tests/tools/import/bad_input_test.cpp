@@ -21,9 +21,9 @@ const std::string ROWS = "10.5,f,A,H,A,-\n11.2,m,H,H,NA,A\n12.0,f,A,A,H,H\n";
 std::string Generated(int markers, int individuals) {
   std::string names = "bp", chromosomes, positions, row;
   for (int m = 1; m <= markers; ++m) {
-    names += ",m" + std::to_string(m);
+    names.append(",m").append(std::to_string(m));
     chromosomes += m <= 60 ? ",1" : ",2";
-    positions += "," + std::to_string(m);
+    positions.append(",").append(std::to_string(m));
     row += m % 2 ? ",A" : ",H";
   }
   std::string csv = names + "\n" + chromosomes + "\n" + positions + "\n";

@@ -89,12 +89,21 @@ TEST(ImportChoices, TraitAndChromosomesChosen) {
             "  3.2 111\n");
 }
 
-// Other genotype and missing codes give the same file as the defaults.
+// Other genotype and missing codes give the same file as the defaults: CROSS with H
+// written B, "-" written "." and NA written "x".
 TEST(ImportChoices, GenotypeAndMissingCodes) {
-  std::string other = CROSS;
-  for (char& c : other) c = c == 'H' ? 'B' : c;
-  for (size_t at; (at = other.find(",-,")) != std::string::npos;) other.replace(at, 3, ",.,");
-  for (size_t at; (at = other.find("NA")) != std::string::npos;) other.replace(at, 2, "x");
+  const std::string other =
+      "bp,wt,a1,a2,x1,a3,b1,b2\n"
+      ",,1,1,X,1,2,2\n"
+      ",,0,12.25,5,30,20,10\n"
+      "10.5,3.1,A,B,A,A,B,A\n"
+      "11,2.9,B,B,.,B,A,A\n"
+      "x,3.3,A,A,B,x,B,B\n"
+      "9.75,3.0,A,.,A,A,,B\n"
+      "12.1,3.4,B,B,B,B,A,A\n"
+      "10.2,2.8,A,A,A,B,B,x\n"
+      "11.8,3.6,B,B,B,B,A,B\n"
+      "10.9,3.2,A,B,A,A,A,A\n";
   Sandbox box;
   box.Write("cross.csv", CROSS);
   box.Write("other.csv", other);

@@ -85,11 +85,13 @@ HyperCross ReadBundledHyper() {
 
 namespace {
 
-std::string Cell(const std::string& text, const CsvStyle& style) { return style.quoteAll ? "\"" + text + "\"" : text; }
+std::string Cell(const std::string& text, const CsvStyle& style) {
+  return style.quoteAll ? std::string(1, '"').append(text).append(1, '"') : text;
+}
 
 std::string Row(const std::string& first, const std::vector<std::string>& rest, const CsvStyle& style) {
   std::string row = Cell(first, style);
-  for (const auto& cell : rest) row += "," + Cell(cell, style);
+  for (const auto& cell : rest) row.append(",").append(Cell(cell, style));
   return row + style.lineEnd;
 }
 
