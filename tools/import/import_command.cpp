@@ -106,6 +106,9 @@ int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err
   } catch (const ImportError& e) {
     err << "lodscan-import: " << e.what() << "\n";
     return 1;
+  } catch (const std::exception& e) {  // out of memory and the like: still a message, still nothing written
+    err << "lodscan-import: " << options.csv << ": " << e.what() << "\n";
+    return 1;
   }
 }
 
