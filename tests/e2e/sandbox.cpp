@@ -74,8 +74,9 @@ bool Sandbox::Exists(const std::string& name) const { return std::filesystem::ex
 ProgramRun Sandbox::Run(const std::string& input, const std::vector<std::string>& args,
                         const std::vector<EnvSetting>& env) const {
   Write(".stdin", input);
-  std::string command = "cd " + Quote(dir_) + " && " + EnvCommands(env) + Quote(LODSCAN_EXE);
-  for (const auto& a : args) command += " " + Quote(a);
+  std::string command = "cd ";
+  command.append(Quote(dir_)).append(" && ").append(EnvCommands(env)).append(Quote(LODSCAN_EXE));
+  for (const auto& a : args) command.append(" ").append(Quote(a));
   command += " < .stdin > .stdout 2> .stderr";
   const int raw = std::system(command.c_str());
   ProgramRun run;

@@ -1,0 +1,56 @@
+// Running lodscan-import in process on CSV texts in a temporary folder, and the bundled cross as CSV.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "e2e/sandbox.h"
+
+namespace lodscan::import::test {
+
+using lodscan::test::ProgramRun;
+using lodscan::test::Sandbox;
+
+struct Imported {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the command with the arguments; "@" at the start of an argument stands for the
+// sandbox folder and a slash ("@/cross.csv").
+Imported RunImportIn(const Sandbox& box, const std::vector<std::string>& args);
+
+// Runs the built program in the sandbox's subfolder with the answers as standard input;
+// standard output and standard error together in `out`.
+ProgramRun RunProgramIn(const Sandbox& box, const std::string& folder, const std::string& answers);
+
+// The text split at LF.
+std::vector<std::string> LfLines(const std::string& text);
+
+// The names in the sandbox folder, sorted, the sandbox's own run files left out.
+std::vector<std::string> Entries(const Sandbox& box);
+
+// The bundled hypertension cross as text cells: labels, positions, trait values and
+// genotype strings (one character per marker), read from examples/hyper/hyper.dat by
+// its blank-separated columns.
+struct HyperCross {
+  std::vector<std::string> labels;
+  std::vector<std::string> positions;
+  std::vector<std::string> traits;
+  std::vector<std::string> genotypes;
+};
+HyperCross ReadBundledHyper();
+
+// The cross in the common CSV layout: genotype 1 as A, 3 as H, 0 as "-".
+struct CsvStyle {
+  std::string lineEnd = "\n";
+  bool quoteAll = false;
+  bool byteOrderMark = false;
+};
+std::string HyperCsv(const HyperCross& cross, const CsvStyle& style = {});
+
+// A file of the bundled example folder.
+std::string BundledFile(const std::string& name);
+
+}  // namespace lodscan::import::test

@@ -1,0 +1,27 @@
+// Reading a cross in the common CSV layout into the part that goes into an analysis.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "import/cross.h"
+#include "import/csv_reader.h"
+
+namespace lodscan::import {
+
+// What the command line chooses.
+struct CrossChoices {
+  std::string trait;                               // phenotype name; empty: the first phenotype
+  std::vector<std::string> chromosomes;            // empty: all
+  std::string code1 = "A";                         // genotype coded 1
+  std::string code3 = "H";                         // genotype coded 3
+  std::vector<std::string> missing = {"-", "NA"};  // an empty cell is missing too
+};
+
+// Row 1: the phenotype names, then the marker names. Row 2: blank in the phenotype
+// columns, then each marker's chromosome. Row 3: blank, then each marker's position in
+// cM. Then one row per individual: phenotypes, then genotypes. Everything is checked
+// against the program's limits; the first fault ends the import with its place.
+Cross ReadCross(CsvReader& csv, const CrossChoices& choices);
+
+}  // namespace lodscan::import

@@ -1,0 +1,124 @@
+// The import from start to end: read and check everything, then write the folder at once.
+#include "import/import_command.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "import/analysis_folder.h"
+#include "import/control_file_text.h"
+#include "import/cross_reader.h"
+#include "import/data_file_text.h"
+#include "import/group_labels.h"
+#include "import/import_error.h"
+#include "import/import_summary.h"
+#include "import/parameter_file_text.h"
+
+namespace lodscan::import {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t MAX_STEM = 64;
+constexpr const char* FALLBACK_STEM = "cross";
+
+// The CSV's name without extension when it makes a plain file name, else "cross".
+std::string FileStem(const std::string& csv) {
+  const std::string stem = fs::path(csv).stem().string();
+  const bool plain =
+      !stem.empty() && stem.size() <= MAX_STEM && stem[0] != '.' &&
+      stem.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._+-") == std::string::npos;
+  return plain ? stem : FALLBACK_STEM;
+}
+
+// Control characters would break the one-line headings.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
+// Opens the CSV, checks that the folder can be made, then reads the cross.
+Cross ReadCrossFile(const ImportOptions& options, const fs::path& dir) {
+  std::error_code error;
+  if (fs::is_directory(options.csv, error)) Fail(options.csv, "is a folder, not a CSV file");
+  std::ifstream in(options.csv, std::ios::binary);
+  if (!in) Fail(options.csv, std::string("cannot open: ") + std::strerror(errno));
+  CheckFolderFree(dir);
+  CsvReader csv(in, options.csv, options.maxBytes);
+  Cross cross = ReadCross(csv, options.choices);
+  if (in.bad()) Fail(options.csv, "a read error");
+  return cross;
+}
+
+TraitScale CheckedScale(const Cross& cross, const std::vector<double>& trait) {
+  const TraitScale scale = ScaleOf(trait);
+  if (!std::isfinite(scale.variance) || !std::isfinite(scale.mean))
+    Fail(cross.file, "the values of trait " + cross.traitName + " are too large for the program's fit");
+  if (!(scale.variance > 0.0))
+    Fail(cross.file, "every individual kept has the same value of trait " + cross.traitName + ": nothing to map");
+  return scale;
+}
+
+std::string ChromosomeList(const Cross& cross) {
+  std::string list;
+  for (const auto& g : cross.groups) list += " " + g.chromosome;
+  return list;
+}
+
+void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out) {
+  const Cross cross = ReadCrossFile(options, dir);
+  std::vector<std::string> chromosomes;
+  for (const auto& g : cross.groups) chromosomes.push_back(g.chromosome);
+  const std::vector<int> labels = GroupLabels(chromosomes);
+  const std::string source = OneLine(fs::path(options.csv).filename().string());
+  const std::string trait = OneLine(cross.traitName);
+  const DataFileText data = BuildDataFile(
+      cross, labels, OneLine("Imported from " + source + ": trait " + trait + "; chromosomes" + ChromosomeList(cross)));
+  const TraitScale scale = CheckedScale(cross, data.traitAsRead);
+  const std::string stem = FileStem(options.csv);
+  const std::vector<FolderFile> files = {
+      {stem + ".dat", data.text},
+      {stem + ".prm", BuildParameterFile(scale, "Single-QTL model for trait " + trait + " of " + source)},
+      {CONTROL_FILE, BuildControlFile("lodscan control file for trait " + trait + " of " + source, stem + ".dat",
+                                      stem + ".prm", stem + ".res")}};
+  WriteAnalysisFolder(dir, files);
+  std::vector<std::string> names;
+  for (const auto& f : files) names.push_back(f.name);
+  out << Summary(ImportReport{cross, labels, data.traitAsRead, scale, dir.string(), names});
+}
+
+}  // namespace
+
+int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.help) {
+    out << Usage();
+    return 0;
+  }
+  const fs::path dir = options.dir.empty() ? fs::path(options.csv).replace_extension() : fs::path(options.dir);
+  try {
+    Import(options, dir, out);
+    return 0;
+  } catch (const ImportError& e) {
+    err << "lodscan-import: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {  // out of memory and the like: still a message, still nothing written
+    err << "lodscan-import: " << options.csv << ": " << e.what() << "\n";
+    return 1;
+  }
+}
+
+int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    return RunImport(ParseOptions(args), out, err);
+  } catch (const UsageError& e) {
+    err << "lodscan-import: " << e.what() << "\n" << Usage();
+    return 2;
+  }
+}
+
+}  // namespace lodscan::import

@@ -1,0 +1,174 @@
+// The first three rows of the common layout: names; chromosomes; positions in cM.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "import/cross_rows.h"
+#include "import/import_error.h"
+#include "import/number_text.h"
+#include "import/program_limits.h"
+
+namespace lodscan::import {
+
+namespace {
+
+CsvRecord NextMapRow(CsvReader& csv, const char* ordinal, const char* holds) {
+  CsvRecord row;
+  if (!csv.Next(row)) {
+    Fail(Place(csv.file(), csv.line()),
+         std::string("the file ends before its ") + ordinal + " row, which must give " + holds);
+  }
+  return row;
+}
+
+// Phenotype columns: the leading ones whose chromosome cell is blank.
+void FindPhenotypes(const std::string& file, const CsvRecord& row, CrossLayout& layout) {
+  const int n = static_cast<int>(row.fields.size());
+  int p = 0;
+  while (p < n && Trimmed(row.fields[static_cast<size_t>(p)]).empty()) ++p;
+  layout.phenotypes = p;
+  if (p == 0) {
+    Fail(Place(file, row.lines[0], 1, layout.names[0]),
+         "the second row gives a chromosome in the first column; the phenotypes come first, with this "
+         "cell blank, then the markers");
+  }
+  if (p == n) Fail(Place(file, row.line), "the second row gives no chromosome: the file has no marker column");
+  for (int c = p; c < n; ++c) {
+    if (Trimmed(row.fields[static_cast<size_t>(c)]).empty()) {
+      Fail(Place(file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)),
+           "no chromosome; after the phenotypes, every column is a marker with its chromosome in the second row");
+    }
+  }
+}
+
+void ChooseTrait(const std::string& file, const CrossChoices& choices, CrossLayout& layout, Cross& cross) {
+  const auto begin = layout.names.begin(), end = begin + layout.phenotypes;
+  const auto found = choices.trait.empty() ? begin : std::find(begin, end, choices.trait);
+  if (found == end) {
+    const bool marker = std::find(end, layout.names.end(), choices.trait) != layout.names.end();
+    Fail(Place(file, layout.headerLine), "'" + choices.trait +
+                                             (marker ? "' is a marker, not a phenotype" : "' is no phenotype") +
+                                             "; the phenotypes are: " + NameList({begin, end}));
+  }
+  layout.traitColumn = static_cast<int>(found - begin);
+  cross.traitName = *found;
+}
+
+// A chromosome of the second row and its marker columns (from 0) in file order.
+struct Chromosome {
+  std::string name;
+  std::vector<int> columns;
+};
+
+// The chromosomes in the order of their first marker.
+std::vector<Chromosome> Chromosomes(const CsvRecord& row, int phenotypes) {
+  std::vector<Chromosome> all;
+  std::map<std::string, size_t> index;
+  for (size_t c = static_cast<size_t>(phenotypes); c < row.fields.size(); ++c) {
+    const auto [at, added] = index.emplace(std::string(Trimmed(row.fields[c])), all.size());
+    if (added) all.push_back(Chromosome{at->first, {}});
+    all[at->second].columns.push_back(static_cast<int>(c));
+  }
+  return all;
+}
+
+std::vector<Chromosome> Chosen(const std::string& file, const CsvRecord& row, const CrossChoices& choices,
+                               std::vector<Chromosome> all) {
+  if (choices.chromosomes.empty()) return all;
+  std::vector<std::string> names;
+  for (const auto& ch : all) names.push_back(ch.name);
+  const std::set<std::string> known(names.begin(), names.end());
+  for (const auto& name : choices.chromosomes) {
+    if (known.count(name) == 0)
+      Fail(Place(file, row.line), "no chromosome '" + name + "'; the chromosomes are: " + NameList(names));
+  }
+  const std::set<std::string> wanted(choices.chromosomes.begin(), choices.chromosomes.end());
+  std::erase_if(all, [&](const Chromosome& ch) { return wanted.count(ch.name) == 0; });
+  return all;
+}
+
+// One group per chosen chromosome, its markers in file order, even when they are apart.
+void FormGroups(const std::vector<Chromosome>& chosen, CrossLayout& layout, Cross& cross) {
+  for (const auto& ch : chosen) {
+    const int count = static_cast<int>(ch.columns.size());
+    const bool apart = ch.columns.back() - ch.columns.front() + 1 != count;
+    cross.groups.push_back(Group{ch.name, static_cast<int>(layout.markerColumns.size()), count, apart});
+    layout.markerColumns.insert(layout.markerColumns.end(), ch.columns.begin(), ch.columns.end());
+  }
+}
+
+void CheckMarkerCount(const std::string& file, const CsvRecord& row, const CrossLayout& layout, const Cross& cross) {
+  const int count = static_cast<int>(layout.markerColumns.size());
+  if (count <= MAX_MARKERS) return;
+  std::vector<int> columns = layout.markerColumns;
+  std::sort(columns.begin(), columns.end());
+  const int c = columns[MAX_MARKERS];
+  std::vector<std::string> perChromosome;
+  for (const auto& g : cross.groups) perChromosome.push_back(g.chromosome + ": " + std::to_string(g.count));
+  Fail(Place(file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)),
+       "marker " + std::to_string(MAX_MARKERS + 1) + " of the chosen chromosomes; the program takes at most " +
+           std::to_string(MAX_MARKERS) + " markers and these chromosomes have " + std::to_string(count) + " (" +
+           NameList(perChromosome) + "): choose chromosomes with --chr, or keep fewer markers on each");
+}
+
+void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout& layout, Cross& cross) {
+  const CsvRecord row = NextMapRow(csv, "second", "each marker's chromosome");
+  CheckWidth(csv.file(), row, layout);
+  FindPhenotypes(csv.file(), row, layout);
+  ChooseTrait(csv.file(), choices, layout, cross);
+  FormGroups(Chosen(csv.file(), row, choices, Chromosomes(row, layout.phenotypes)), layout, cross);
+  CheckMarkerCount(csv.file(), row, layout, cross);
+  for (int c : layout.markerColumns) cross.markers.push_back(Marker{layout.names[static_cast<size_t>(c)], c + 1});
+}
+
+std::string PositionFault(NumberStatus status, std::string_view text) {
+  if (status == NumberStatus::NotANumber) return NotANumber("position", text);
+  char range[64];
+  std::snprintf(range, sizeof range, "%.2f to %.2f cM", LOWEST_POSITION, HIGHEST_POSITION);
+  return "position " + std::string(Trimmed(text)) + " is outside " + range +
+         ", the positions the result file shows; the map must be in cM";
+}
+
+void ReadPosition(const std::string& file, const CsvRecord& row, const CrossLayout& layout, Marker& marker) {
+  const size_t c = static_cast<size_t>(marker.column - 1);
+  Number number;
+  const NumberStatus status = ParseNumber(row.fields[c], number);
+  if (status != NumberStatus::Ok || number.value < LOWEST_POSITION || number.value > HIGHEST_POSITION) {
+    Fail(Place(file, row.lines[c], marker.column, ColumnName(layout, static_cast<int>(c))),
+         PositionFault(status, row.fields[c]));
+  }
+  marker.position = number.value;
+  marker.decimals = number.decimals;
+}
+
+void ReadPositionRow(CsvReader& csv, CrossLayout& layout, Cross& cross) {
+  const CsvRecord row = NextMapRow(csv, "third", "each marker's position in cM");
+  CheckWidth(csv.file(), row, layout);
+  layout.mapLine = row.line;
+  for (int c = 0; c < layout.phenotypes; ++c) {
+    const std::string_view cell = Trimmed(row.fields[static_cast<size_t>(c)]);
+    if (!cell.empty()) {
+      Fail(Place(csv.file(), row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)),
+           "this cell holds '" + std::string(cell) +
+               "', but the third row must give the marker positions in cM and be blank in the phenotype "
+               "columns; a file without its map row cannot be imported");
+    }
+  }
+  for (auto& marker : cross.markers) ReadPosition(csv.file(), row, layout, marker);
+}
+
+}  // namespace
+
+CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, Cross& cross) {
+  CsvRecord header;
+  if (!csv.Next(header)) Fail(Place(csv.file(), 1), "the file is empty");
+  CrossLayout layout;
+  layout.headerLine = header.line;
+  for (const auto& name : header.fields) layout.names.emplace_back(Trimmed(name));
+  ReadChromosomeRow(csv, choices, layout, cross);
+  ReadPositionRow(csv, layout, cross);
+  return layout;
+}
+
+}  // namespace lodscan::import
