@@ -55,7 +55,7 @@ void NoteInputFile(int unit, const char* name, std::FILE* file) {
 void RefuseInputAsResult(const char* name) {
   struct stat info {};
   const bool exists = stat(name, &info) == 0;
-  for (int k = 0; k < inputCount; ++k) {
+  for (int k = 0; k < inputCount && k < MAX_INPUTS; ++k) {
     if (!SameFile(inputs[k], name, exists ? &info : nullptr)) continue;
     char message[2 * TEXT_LEN + 96];
     std::snprintf(message, sizeof message, " RESULT FILE %s IS THE SAME FILE AS THE %s %s", name, inputs[k].role,

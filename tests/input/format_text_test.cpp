@@ -15,11 +15,11 @@ std::string DescribeControls(const Edit& e) {
   const auto add = [&parts](const std::string& part) { parts += (parts.empty() ? "" : "|") + part; };
   const ColumnMove& m = e.move;
   if (m.absolute) {
-    add("T" + std::to_string(m.column + 1));
+    add(std::string("T").append(std::to_string(m.column + 1)));
   } else if (m.floor != 0) {
-    add("max(" + std::to_string(m.floor) + "," + std::to_string(m.shift) + ")");
+    add(std::string("max(").append(std::to_string(m.floor)).append(",").append(std::to_string(m.shift)).append(")"));
   } else if (m.shift > 0) {
-    add("+" + std::to_string(m.shift));
+    add(std::string("+").append(std::to_string(m.shift)));
   } else if (m.shift < 0) {
     add(std::to_string(m.shift));
   }
@@ -34,7 +34,7 @@ std::string Describe(const Edit& e) {
     case EditKind::Field: {
       std::string s(1, e.letter);
       if (e.hasWidth) s += std::to_string(e.width);
-      if (std::strchr("FEDG", e.letter) != nullptr) s += "." + std::to_string(e.decimals);
+      if (std::strchr("FEDG", e.letter) != nullptr) s.append(".").append(std::to_string(e.decimals));
       return s;
     }
     case EditKind::Controls: return DescribeControls(e);
@@ -53,7 +53,7 @@ std::string Walk(const std::string& text, int count) {
   std::string out;
   for (int k = 0; k < count; ++k) {
     const Edit e = FormatNext(walk);
-    out += (out.empty() ? "" : " ") + Describe(e);
+    out.append(out.empty() ? "" : " ").append(Describe(e));
     if (e.kind == EditKind::Error) break;
     if (e.kind == EditKind::End) FormatRevert(walk);
   }
@@ -67,7 +67,7 @@ struct WalkCase {
 };
 
 std::string Nested(int depth) {
-  return "(" + std::string(static_cast<size_t>(depth), '(') + "I1" + std::string(static_cast<size_t>(depth), ')') + ")";
+  return std::string("(").append(static_cast<size_t>(depth), '(').append("I1").append(static_cast<size_t>(depth), ')').append(")");
 }
 
 TEST(FormatText, WalksItemsGroupsAndReversion) {

@@ -190,8 +190,8 @@ TEST(FormattedLines, ItemsAndFormatDisagree) {
   EXPECT_EQ(Line("(I2,3(I2", {Int(1), Int(2)}), " 1");
   EXPECT_EQ(Line("(I2,3(I2)", {Int(1), Int(2)}), " 1 2");  // the line's own ")" missing
   // Groups nest 16 deep.
-  EXPECT_EQ(Line(("(" + Repeat("1(", 16) + "I2" + Repeat(")", 17)).c_str(), {Int(1)}), " 1");
-  EXPECT_EQ(Line(("(" + Repeat("1(", 17) + "I2" + Repeat(")", 18)).c_str(), {Int(1)}), "");
+  EXPECT_EQ(Line(std::string("(").append(Repeat("1(", 16)).append("I2").append(Repeat(")", 17)).c_str(), {Int(1)}), " 1");
+  EXPECT_EQ(Line(std::string("(").append(Repeat("1(", 17)).append("I2").append(Repeat(")", 18)).c_str(), {Int(1)}), "");
   // Fields wider than the record are cut at its capacity; huge repeats end.
   EXPECT_EQ(Line("(99999X,I2)", {Int(1)}).size(), static_cast<size_t>(RECORD_CAP));
   EXPECT_EQ(Line("(99999(99999(99999('ab'))))", {}).size(), static_cast<size_t>(RECORD_CAP));

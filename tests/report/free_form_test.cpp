@@ -90,8 +90,8 @@ TEST(FreeFormLayout, ProgramLines) {
 TEST(FreeFormLayout, SeparatorOnlyBetweenNumbers) {
   // number, text, number: the text follows directly; the second field has its blank.
   EXPECT_EQ(Lines({Real(1.0), Text("ab"), Real(2.0)}),
-            L{" " + std::string(7, ' ') + "1.000000000000000ab" + std::string(8, ' ') + "2.000000000000000"});
-  EXPECT_EQ(Lines({Int(1), Text("x"), Int(2)}), L{"           1x" + std::string(11, ' ') + "2"});
+            L{std::string(8, ' ').append("1.000000000000000ab").append(8, ' ').append("2.000000000000000")});
+  EXPECT_EQ(Lines({Int(1), Text("x"), Int(2)}), L{std::string("           1x").append(11, ' ').append("2")});
   EXPECT_EQ(Lines({}), L{" "});
 }
 
