@@ -31,7 +31,8 @@ class FitSource {
 // Fits each one when it is asked for, on the calling thread.
 std::unique_ptr<FitSource> SerialFits(const RunInputs& in, LikelihoodMode mode);
 
-// Fits ahead on `threads` worker threads and hands the outcomes over in order.
+// Fits ahead on `threads` threads (threads - 1 workers, and the calling thread while it waits
+// for an outcome) and hands the outcomes over in order.
 std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads, LikelihoodMode mode);
 
 }  // namespace lodscan

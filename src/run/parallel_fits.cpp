@@ -36,10 +36,10 @@ class Parallel final : public FitSource {
       : in_(in),
         serial_(SerialFits(in, mode)),
         realColumn_(RealTrait(in)),
-        window_(std::max(32, 16 * threads)),
+        window_(std::max(64, 32 * threads)),
         realCursor_(in),
         permCursor_(in),
-        pool_(in, threads, mode) {}
+        pool_(in, threads - 1, mode) {}
 
   FitOutcome NullFit(int64_t perm, const TraitColumn& y, const CarriedFit& from, int64_t nfree) override {
     if (perm == 0) {
@@ -95,7 +95,7 @@ class Parallel final : public FitSource {
     const auto it = pending_.find(key);
     std::shared_ptr<FitSlot> slot = it->second;
     pending_.erase(it);
-    pool_.Wait(*slot);
+    pool_.WaitHelping(*slot);
     return slot;
   }
 

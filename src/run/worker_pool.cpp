@@ -3,9 +3,11 @@
 
 namespace lodscan {
 
-WorkerPool::WorkerPool(const RunInputs& in, int threads, LikelihoodMode mode) : in_(in), mode_(mode) {
-  workers_.reserve(static_cast<std::size_t>(threads));
-  for (int t = 0; t < threads; ++t) {
+WorkerPool::WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode)
+    : in_(in), mode_(mode), helperFit_(std::make_unique<FitState>()) {
+  helperFit_->mode = mode;
+  workers_.reserve(static_cast<std::size_t>(workers));
+  for (int t = 0; t < workers; ++t) {
     workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
   }
 }
@@ -27,9 +29,31 @@ void WorkerPool::Submit(FitJob job) {
   queued_.notify_one();
 }
 
-void WorkerPool::Wait(const FitSlot& slot) {
+void WorkerPool::Wait(FitSlot& slot) {
   std::unique_lock<std::mutex> lock(mutex_);
+  if (slot.done) return;
+  slot.awaited = true;
   finished_.wait(lock, [&] { return slot.done; });
+}
+
+void WorkerPool::WaitHelping(FitSlot& slot) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (!slot.done) {
+    if (queue_.empty()) {
+      slot.awaited = true;
+      finished_.wait(lock, [&] { return slot.done || !queue_.empty(); });
+      continue;
+    }
+    FitJob job = std::move(queue_.front());
+    queue_.pop_front();
+    ++running_;
+    lock.unlock();
+    Run(job, *helperFit_);
+    lock.lock();
+    job.slot->done = true;
+    --running_;
+    if (job.slot->awaited) finished_.notify_all();
+  }
 }
 
 void WorkerPool::Drop() {
@@ -63,12 +87,16 @@ void WorkerPool::Work(const std::stop_token& stop) {
       ++running_;
     }
     Run(job, *fit);
+    bool wake = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       job.slot->done = true;
       --running_;
+      // Only a fit someone waits for, or the last running one while the queue is being
+      // dropped, needs to wake anyone.
+      wake = job.slot->awaited || (running_ == 0 && queue_.empty());
     }
-    finished_.notify_all();
+    if (wake) finished_.notify_all();
   }
 }
 

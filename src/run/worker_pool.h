@@ -21,6 +21,7 @@ struct FitSlot {
   FitOutcome outcome{};
   CarriedFit from{};
   bool done = false;
+  bool awaited = false;  // someone waits for it: its worker wakes the waiters when it is done
 };
 
 // One fit to make: the no-QTL refit from the outcome of the fit `after`, or the fit at
@@ -36,9 +37,11 @@ struct FitJob {
   std::shared_ptr<FitSlot> slot;
 };
 
+// The thread that waits for outcomes (the main thread) makes fits of the queue itself while
+// it waits, so `workers` threads beside it keep workers + 1 cores busy.
 class WorkerPool {
  public:
-  WorkerPool(const RunInputs& in, int threads, LikelihoodMode mode);
+  WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -47,7 +50,11 @@ class WorkerPool {
   void Submit(FitJob job);
 
   // Blocks until the slot's outcome is there.
-  void Wait(const FitSlot& slot);
+  void Wait(FitSlot& slot);
+
+  // The same for the one thread that takes the outcomes: while the outcome is not there,
+  // it makes queued fits itself, with a fit state of its own.
+  void WaitHelping(FitSlot& slot);
 
   // Forgets the queued jobs and waits until no job is running.
   void Drop();
@@ -58,6 +65,7 @@ class WorkerPool {
 
   const RunInputs& in_;
   const LikelihoodMode mode_;
+  const std::unique_ptr<FitState> helperFit_;
   std::mutex mutex_;
   std::condition_variable_any queued_;
   std::condition_variable finished_;
