@@ -10,31 +10,48 @@ namespace lodscan {
 
 namespace {
 
-constexpr long double U = 0x1p-53L;   // unit roundoff of an 8-byte real
-constexpr long double V = 0x1p-64L;   // unit roundoff with a 64-bit mantissa
-constexpr long double W = U + V + U * V;  // one partial sum of the exact evaluation
-constexpr long double TINY = 0x1p-900L;   // per individual: covers any result near underflow
-constexpr long double LARGEST = 1e300L;   // beyond this the exact sum may leave 8-byte reals
+constexpr double U = 0x1p-53;                   // unit roundoff of an 8-byte real
+constexpr double V = 0x1p-64;                   // unit roundoff with a 64-bit mantissa
+constexpr double W = U + V + U * V;             // one partial sum of the exact evaluation
+constexpr double TINY = 0x1p-900;               // per individual: covers any result near underflow
+constexpr double LARGEST = 1e300;               // beyond this the exact sum may leave 8-byte reals
+constexpr double E_ERROR = 17.0 * U;            // |E - E_exact| per unit of sum |CLASSMEAN(k)| w(k)
+constexpr long double KAPPA = std::numbers::log10e_v<long double>;
 
 struct SumOfSquares {
-  long double ssr;  // computed sum of squared residuals over all groups
-  long double err;  // bound on |ssr - SSR*|
+  double ssr;  // computed sum of squared residuals over all groups
+  double err;  // bound on |ssr - SSR*|
 };
 
-// SSR_g = A + 2 d D + n d^2 with d = m - E, over the groups.
+// SSR_g = A + 2 d D + n d^2 with d = m - E, E the class-weighted mean made in 8-byte reals;
+// E lies within E_ERROR x S of the exact evaluation's expected value.
 SumOfSquares GroupSums(const LikelihoodWork& work) {
-  long double ssr = 0.0L, err = 0.0L, magnitude = 0.0L;
+  double cm[NCLASS + 1];
+  for (int k = 1; k <= NCLASS; ++k) cm[k] = work.CLASSMEAN[k];
+  double ssr = 0.0, err = 0.0, magnitude = 0.0;
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     const TraitGroup& group = work.groups[g];
-    const long double d = static_cast<long double>(group.mean) - group.E;
-    const long double n = group.n;
-    const long double ssrG = group.A + 2.0L * d * group.D + n * (d * d);
-    const long double ad = std::fabs(d);
+    const double* w = group.row.w;
+    double e = 0.0, s = 0.0;
+    for (int k = 1; k <= NCLASS; ++k) {
+      e += cm[k] * w[k];
+      s += std::fabs(cm[k]) * w[k];
+    }
+    const double d = group.mean - e;
+    const double ad = std::fabs(d);
+    const double n = group.n;
+    const double delta = E_ERROR * s + U * ad * (1.0 + U);  // |d - d*|
+    const double t2 = 2.0 * d * group.D;
+    const double t3 = n * d * d;
+    const double ssrG = group.A + t2 + t3;
+    const double aD = std::fabs(group.D);
     ssr += ssrG;
-    magnitude += std::fabs(ssrG);
-    err += group.errA + 2.01L * ad * group.errD + 8.0L * V * (group.A + ad * std::fabs(group.D) + n * d * d);
+    const double size = group.A + 2.0 * ad * aD + t3;
+    magnitude += size;
+    err += group.errA + 2.0 * ad * group.errD + 2.0 * (aD + group.errD) * delta + 2.0 * U * ad * aD +
+           n * (2.0 * ad * delta + delta * delta) + 2.01 * U * t3 + 2.01 * U * size;
   }
-  err += (work.NGROUPS + 1) * 1.01L * V * magnitude;
+  err += (work.NGROUPS + 1) * 1.01 * U * magnitude;
   return {ssr, err};
 }
 
@@ -42,26 +59,28 @@ SumOfSquares GroupSums(const LikelihoodWork& work) {
 
 FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n) {
   if (n <= 0) return {0.0, 0.0, false};
-  constexpr long double kappa = std::numbers::log10e_v<long double>;
-  const long double tau = work.twoV, c = work.log10C, ac = std::fabs(c);
+  const double kappa = static_cast<double>(KAPPA);
+  const double tau = static_cast<double>(work.twoV);
+  const double c = static_cast<double>(work.log10C);
+  const double ac = std::fabs(static_cast<double>(work.log10C)) * (1.0 + U);
   const SumOfSquares s = GroupSums(work);
-  const long double q = s.ssr / tau * kappa;
-  const long double f = -q + static_cast<long double>(n) * c;
-  const double value = static_cast<double>(f);
-  const long double nn = n;
+  const double q = s.ssr / tau * kappa;
+  const double nn = n;
+  const double value = -q + nn * c;
 
   // |value - L*|: the fast value's own roundings and the statistics' errors.
-  const long double scaledErr = kappa / tau * (1.0L + 4.0L * V) * s.err;
-  const long double errFast = U * std::fabs(f) + 3.01L * V * std::fabs(q) + 2.01L * V * nn * ac + scaledErr;
+  const double scale = kappa / tau * (1.0 + 4.0 * U);  // kappa / tau of the exact path, bounded above
+  const double scaledErr = scale * s.err;
+  const double errFast = U * std::fabs(value) + 4.01 * U * std::fabs(q) + 3.01 * U * nn * ac + scaledErr;
   // |exact - L*|: the residuals' and terms' roundings, then the partial sums'.
-  const long double qUp = (std::fabs(q) + scaledErr) * (1.0L + 4.0L * V);
-  const long double tUp = (1.0L + 2.0L * U + 9.0L * V) * qUp + nn * ac * (1.0L + V);
-  const long double errExact = (2.0L * U + 8.0L * V) * qUp + nn * V * ac + 1.001L * W * nn * tUp;
-  const long double bound = (errFast + errExact) * (1.0L + 0x1p-20L) + nn * TINY;
+  const double qUp = (std::fabs(q) + scaledErr) * (1.0 + 6.0 * U);
+  const double tUp = (1.0 + 2.0 * U + 9.0 * V) * qUp + nn * ac * (1.0 + V);
+  const double errExact = (2.0 * U + 8.0 * V) * qUp + nn * V * ac + 1.001 * W * nn * tUp;
+  const double bound = (errFast + errExact) * (1.0 + 0x1p-20) + nn * TINY;
 
-  const bool trusted = std::isfinite(f) && std::isfinite(bound) && tUp < LARGEST && std::fabs(f) < LARGEST &&
-                       s.ssr >= 0.0L && tau > 0.0L;
-  return {value, static_cast<double>(bound * (1.0L + 0x1p-20L)), trusted};
+  const bool trusted = std::isfinite(value) && std::isfinite(bound) && tUp < LARGEST &&
+                       std::fabs(value) < LARGEST && s.ssr >= 0.0 && tau > 0.0 && std::isfinite(tau);
+  return {value, bound, trusted};
 }
 
 }  // namespace lodscan

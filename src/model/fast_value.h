@@ -17,8 +17,8 @@ struct FastLogLikelihood {
   bool trusted;
 };
 
-// From the groups' statistics, their expected values E and the density's constants
-// (twoV, log10C) in the work area, for n individuals. Costs O(groups).
+// From the groups' statistics and weight rows, the class means and the density's constants
+// (twoV, log10C) in the work area, for n individuals, in 8-byte reals. Costs O(groups).
 FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n);
 
 }  // namespace lodscan

@@ -22,15 +22,16 @@ struct ClassWeightRow {
 };
 
 // Individuals whose class-weight rows have the same bits: they share one expected value.
-// The trait statistics about the group's mean m are formed once per fit, with bounds on
-// their rounding errors (64-bit mantissas): A = sum of (y - m)^2, D = sum of (y - m).
+// The trait statistics about the group's mean m are formed once per fit, with 64-bit
+// mantissas, and held as 8-byte reals with bounds on their errors: A = sum of (y - m)^2,
+// D = sum of (y - m).
 struct TraitGroup {
   ClassWeightRow row;
   int32_t n;
   double mean;
-  long double A, D;
-  long double errA, errD;
-  double E;  // expected value at the class means of the latest evaluation
+  double A, D;
+  double errA, errD;
+  double E;  // expected value at the class means of the latest exact evaluation
 };
 
 // Scratch of the likelihood, indexed from 1 like the run inputs' tables.

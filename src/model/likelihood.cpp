@@ -183,7 +183,6 @@ JudgedValue JudgedLogLikelihood(const RunInputs& in, FitState& fit) {
   if (!Feasible(in, fit, x)) return {LOGLIK_INFEASIBLE, 0.0};
   const double v = x[VARIANCE];
   FormDensity(fit.work, v);
-  FormExpectedValues(fit.work);
   const FastLogLikelihood fast = FastValue(fit.work, IndividualsInTable(in));
   if (!fast.trusted) return {ExactValue(in, fit, v), 0.0};
   if (fit.mode == LikelihoodMode::Checked) {

@@ -12,6 +12,7 @@ namespace lodscan {
 namespace {
 
 constexpr long double V64 = 0x1p-64L;  // unit roundoff with a 64-bit mantissa
+constexpr long double U53 = 0x1p-53L;  // unit roundoff of an 8-byte real
 constexpr int HASH_SLOTS = 2048;       // more than four times the individuals
 
 struct Key {
@@ -69,10 +70,12 @@ void OneGroup(FitState& fit, int32_t n) {
 
 // The mean as an 8-byte real, then A and D about it with bounds on their rounding errors:
 // each y - m is rounded once (relative error at most V64), a square twice more, and a sum
-// of k terms adds at most (k - 1) roundings of its partial sums.
+// of k terms adds at most (k - 1) roundings of its partial sums; holding the sums as 8-byte
+// reals rounds once more (relative error at most U53).
 void FormStatistics(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
   long double sums[MAX_IND] = {};
+  long double a[MAX_IND] = {}, d[MAX_IND] = {};
   for (int32_t i = 1; i <= n; ++i) {
     TraitGroup& g = work.groups[work.GROUP[i]];
     sums[work.GROUP[i]] += fit.TRAIT[i];
@@ -85,15 +88,17 @@ void FormStatistics(FitState& fit, int32_t n) {
   for (int32_t i = 1; i <= n; ++i) {
     TraitGroup& g = work.groups[work.GROUP[i]];
     const long double dy = static_cast<long double>(fit.TRAIT[i]) - g.mean;
-    g.A += dy * dy;
-    g.D += dy;
+    a[work.GROUP[i]] += dy * dy;
+    d[work.GROUP[i]] += dy;
     sums[work.GROUP[i]] += std::fabs(dy);
   }
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     TraitGroup& group = work.groups[g];
     const long double k = group.n;
-    group.errA = (k + 4.0L) * V64 * group.A * 1.01L;
-    group.errD = (k + 2.0L) * V64 * sums[g] * 1.01L;
+    group.A = static_cast<double>(a[g]);
+    group.D = static_cast<double>(d[g]);
+    group.errA = static_cast<double>(((k + 4.0L) * V64 * a[g] + U53 * a[g]) * 1.01L);
+    group.errD = static_cast<double>(((k + 2.0L) * V64 * sums[g] + U53 * std::fabs(d[g])) * 1.01L);
   }
 }
 
