@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/normal_density.h"
+
 namespace lodscan {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr double V = 0x1p-64;                   // unit roundoff with a 64-bit m
 constexpr double W = U + V + U * V;             // one partial sum of the exact evaluation
 constexpr double TINY = 0x1p-900;               // per individual: covers any result near underflow
 constexpr double LARGEST = 1e300;               // beyond this the exact sum may leave 8-byte reals
-constexpr double E_ERROR = 17.0 * U;            // |E - E_exact| per unit of sum |CLASSMEAN(k)| w(k)
+constexpr double E_ERROR = 17.0 * U * 1.01;     // |E - E_exact| per unit of the largest |CLASSMEAN(k)|
 constexpr long double KAPPA = std::numbers::log10e_v<long double>;
 
 struct SumOfSquares {
@@ -24,23 +26,26 @@ struct SumOfSquares {
 };
 
 // SSR_g = A + 2 d D + n d^2 with d = m - E, E the class-weighted mean made in 8-byte reals;
-// E lies within E_ERROR x S of the exact evaluation's expected value.
+// E lies within E_ERROR x M of the exact evaluation's expected value, M the largest class
+// mean in size (the weights of a row are not negative and sum to 1 within 2u).
 SumOfSquares GroupSums(const LikelihoodWork& work) {
   double cm[NCLASS + 1];
-  for (int k = 1; k <= NCLASS; ++k) cm[k] = work.CLASSMEAN[k];
+  double largest = 0.0;
+  for (int k = 1; k <= NCLASS; ++k) {
+    cm[k] = work.CLASSMEAN[k];
+    largest = std::fmax(largest, std::fabs(cm[k]));
+  }
+  const double eError = E_ERROR * largest;
   double ssr = 0.0, err = 0.0, magnitude = 0.0;
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     const TraitGroup& group = work.groups[g];
     const double* w = group.row.w;
-    double e = 0.0, s = 0.0;
-    for (int k = 1; k <= NCLASS; ++k) {
-      e += cm[k] * w[k];
-      s += std::fabs(cm[k]) * w[k];
-    }
+    double e = 0.0;
+    for (int k = 1; k <= NCLASS; ++k) e += cm[k] * w[k];
     const double d = group.mean - e;
     const double ad = std::fabs(d);
     const double n = group.n;
-    const double delta = E_ERROR * s + U * ad * (1.0 + U);  // |d - d*|
+    const double delta = eError + U * ad * (1.0 + U);  // |d - d*|
     const double t2 = 2.0 * d * group.D;
     const double t3 = n * d * d;
     const double ssrG = group.A + t2 + t3;
@@ -55,14 +60,20 @@ SumOfSquares GroupSums(const LikelihoodWork& work) {
   return {ssr, err};
 }
 
+// log10(C), C = 1 / sqrt(V x 6.283184051513672), made in 8-byte reals. C lies within 3.6u
+// (relative) of the exact evaluation's C, so its log10 within 1.6u; the library's log10
+// is within 2 units in the last place, taken here as 4, that is 8u relative.
+double FastLog10C(double v) { return std::log10(1.0 / std::sqrt(v * TWO_PI_4BYTE)); }
+
 }  // namespace
 
-FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n) {
+FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n, double v) {
   if (n <= 0) return {0.0, 0.0, false};
   const double kappa = static_cast<double>(KAPPA);
-  const double tau = static_cast<double>(work.twoV);
-  const double c = static_cast<double>(work.log10C);
-  const double ac = std::fabs(static_cast<double>(work.log10C)) * (1.0 + U);
+  const double tau = 2.0 * v;  // exact, as the exact evaluation's V x 2
+  const double c = FastLog10C(v);
+  const double cErr = 2.0 * U + 8.0 * U * std::fabs(c);  // |c - log10 C of the exact evaluation|
+  const double ac = std::fabs(c) + cErr;
   const SumOfSquares s = GroupSums(work);
   const double q = s.ssr / tau * kappa;
   const double nn = n;
@@ -71,7 +82,7 @@ FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n) {
   // |value - L*|: the fast value's own roundings and the statistics' errors.
   const double scale = kappa / tau * (1.0 + 4.0 * U);  // kappa / tau of the exact path, bounded above
   const double scaledErr = scale * s.err;
-  const double errFast = U * std::fabs(value) + 4.01 * U * std::fabs(q) + 3.01 * U * nn * ac + scaledErr;
+  const double errFast = U * std::fabs(value) + 4.01 * U * std::fabs(q) + 2.01 * U * nn * ac + nn * cErr + scaledErr;
   // |exact - L*|: the residuals' and terms' roundings, then the partial sums'.
   const double qUp = (std::fabs(q) + scaledErr) * (1.0 + 6.0 * U);
   const double tUp = (1.0 + 2.0 * U + 9.0 * V) * qUp + nn * ac * (1.0 + V);

@@ -17,8 +17,8 @@ struct FastLogLikelihood {
   bool trusted;
 };
 
-// From the groups' statistics and weight rows, the class means and the density's constants
-// (twoV, log10C) in the work area, for n individuals, in 8-byte reals. Costs O(groups).
-FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n);
+// From the groups' statistics and weight rows and the class means in the work area, for n
+// individuals and the variance v, in 8-byte reals. Costs O(groups).
+FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n, double v);
 
 }  // namespace lodscan

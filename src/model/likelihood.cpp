@@ -182,8 +182,7 @@ JudgedValue JudgedLogLikelihood(const RunInputs& in, FitState& fit) {
   double* x = fit.point.X;
   if (!Feasible(in, fit, x)) return {LOGLIK_INFEASIBLE, 0.0};
   const double v = x[VARIANCE];
-  FormDensity(fit.work, v);
-  const FastLogLikelihood fast = FastValue(fit.work, IndividualsInTable(in));
+  const FastLogLikelihood fast = FastValue(fit.work, IndividualsInTable(in), v);
   if (!fast.trusted) return {ExactValue(in, fit, v), 0.0};
   if (fit.mode == LikelihoodMode::Checked) {
     const double exact = ExactValue(in, fit, v);

@@ -92,6 +92,7 @@ TEST_F(FastValue, ExactValueLiesWithinTheBound) {
       for (int trial = 0; trial < 25; ++trial) {
         for (int h = 1; h <= 9; ++h) X[h] += Uniform(-0.3, 0.3) * (h == 9 ? 0.1 : 1.0);
         if (trial % 7 == 3) X[9] = 1e-6 * (1.0 + Uniform(0.0, 1e-3));  // the variance near its bound
+        if (trial % 7 == 5) X[9] = std::pow(10.0, Uniform(-5.9, 0.99));  // variances of every size allowed
         double before[IMAX_PARAMETERS + 1];
         std::memcpy(before, X, sizeof before);
         const JudgedValue fast = JudgedLogLikelihood(in, fit);
