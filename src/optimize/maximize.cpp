@@ -29,16 +29,20 @@ inline double Stored(Wide v) {
 }
 
 // A value of the objective as the search holds it: exact when its bound is 0, else known
-// to within the bound, with the parameter values it was evaluated at (before the ties), so
-// that its exact value can be made when a comparison needs it.
+// to within the bound. `point` names the search's copy of the parameter values it was
+// evaluated at (before the ties), so that its exact value can be made when a comparison
+// needs it; -1 for a constant.
 struct Value {
   double v;
   double bound;
-  bool evaluated;
-  double x[IMAX_PARAMETERS + 1];
+  int point;
 };
 
-Value Constant(double v) { return {v, 0.0, false, {}}; }
+Value Constant(double v) { return {v, 0.0, -1}; }
+
+// The search holds at most three values (FBASE, FTRY, FCYCLE) and makes a fourth, so four
+// copies of the parameter values are enough.
+constexpr int POINTS = 4;
 
 // The working state of one call.
 struct Search {
@@ -56,33 +60,41 @@ struct Search {
   bool halve;
   int64_t nfree;
   SearchCounts counts;
+  double points[POINTS][IMAX_PARAMETERS + 1];
 };
 
 constexpr long double V64 = 0x1p-64L;
 constexpr long double MARGIN = 1.0L + 0x1p-20L;
 
+// A copy that neither FBASE nor FCYCLE holds (FTRY is the value being replaced). Parameters
+// beyond NPAR never change during a search: every copy has them from the start.
+int FreePoint(const Search& s) {
+  for (int k = 0; k < POINTS; ++k) {
+    if (k != s.fbase.point && k != s.fcycle.point) return k;
+  }
+  return 0;
+}
+
 Value Evaluate(Search& s) {
-  Value value;
-  std::memcpy(value.x, s.p.X, sizeof value.x);
+  const int k = FreePoint(s);
+  std::memcpy(s.points[k] + 1, s.p.X + 1, sizeof(double) * static_cast<std::size_t>(s.n));
   const JudgedValue judged = s.objective(s.p);
-  value.v = judged.value;
-  value.bound = judged.bound;
-  value.evaluated = true;
   ++s.counts.evaluations;
-  return value;
+  return {judged.value, judged.bound, k};
 }
 
 void MakeExact(Search& s, Value& a) {
   if (a.bound == 0.0) return;
-  a.v = s.exact(a.x);
+  a.v = s.exact(s.points[a.point]);
   a.bound = 0.0;
   ++s.counts.exactValues;
 }
 
 // Two evaluations at the same parameter values have the same exact value.
 bool SamePoint(const Search& s, const Value& a, const Value& b) {
-  return a.evaluated && b.evaluated &&
-         std::memcmp(a.x + 1, b.x + 1, sizeof(double) * static_cast<std::size_t>(s.n)) == 0;
+  if (a.point < 0 || b.point < 0) return false;
+  return a.point == b.point ||
+         std::memcmp(s.points[a.point] + 1, s.points[b.point] + 1, sizeof(double) * static_cast<std::size_t>(s.n)) == 0;
 }
 
 // a > b for the exact values: decided from the bounds when the intervals lie apart, else
@@ -244,8 +256,9 @@ SearchResult Maximize(const SearchSettings& settings, const SearchSpace& space, 
   if (npar <= 0) return {SearchEnd::NoParameters, npar, {}};
   if (npar > IMAX_PARAMETERS) return {SearchEnd::TooMany, -npar, {}};
   Search s{npar,  settings.CONTRACT, settings.RELTOL, space, point, objective, exact, {}, Constant(0.0),
-           Constant(0.0), Constant(FNONE), false, space.NFREE, {}};
+           Constant(0.0), Constant(FNONE), false, space.NFREE, {}, {}};
   for (int32_t i = 1; i <= s.n; ++i) s.xbase[i] = point.X[i];
+  for (auto& copy : s.points) std::memcpy(copy, point.X, sizeof copy);
   try {
     const SearchEnd end = RunCycles(s, settings.EPSGAIN, settings.MAXCYCLE);
     return {end, end == SearchEnd::InfeasibleStart ? 0 : npar, s.counts};
