@@ -65,7 +65,7 @@ void BuildGroupEnds(RunInputs& in);
 // becomes h; a tied parameter is held (FREEFIT 0); counts NFREE_FILE and NFREE_TIED.
 void NormaliseTies(RunInputs& in);
 
-// Number of individuals and parameters that the tables can hold, whatever the counts say.
+// Number of individuals that the tables can hold, whatever NIND says (0 to MAX_IND).
 int32_t IndividualsInTable(const RunInputs& in);
 
 }  // namespace lodscan
