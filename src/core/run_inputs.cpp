@@ -19,7 +19,7 @@ void BuildGroupEnds(RunInputs& in) {
 }
 
 void NormaliseTies(RunInputs& in) {
-  const int32_t n = in.NPAR < 0 ? 0 : (in.NPAR < IMAX_PARAMETERS ? in.NPAR : IMAX_PARAMETERS);
+  const int32_t n = ParametersInTable(in.NPAR);
   in.NFREE_FILE = 0;
   in.NFREE_TIED = 0;
   for (int32_t h = 1; h <= n; ++h) {
@@ -29,6 +29,11 @@ void NormaliseTies(RunInputs& in) {
     in.NFREE_FILE += in.FREE[h];
     in.NFREE_TIED += in.FREEFIT[h];
   }
+}
+
+int32_t ParametersInTable(int32_t npar) {
+  if (npar <= 0) return 0;
+  return npar < IMAX_PARAMETERS ? npar : IMAX_PARAMETERS;
 }
 
 int32_t IndividualsInTable(const RunInputs& in) {

@@ -68,4 +68,8 @@ void NormaliseTies(RunInputs& in);
 // Number of individuals that the tables can hold, whatever NIND says (0 to MAX_IND).
 int32_t IndividualsInTable(const RunInputs& in);
 
+// Number of parameter rows that a count in use covers (0 to IMAX_PARAMETERS): a count of 0
+// or below (after an infeasible start) covers none.
+int32_t ParametersInTable(int32_t npar);
+
 }  // namespace lodscan

@@ -31,7 +31,7 @@ struct TraitGroup {
   double mean;
   double A, D;
   double errA, errD;
-  double E;  // expected value at the class means of the latest exact evaluation
+  double E;  // expected value at the class means of the kept residuals
 };
 
 // Scratch of the likelihood, indexed from 1 like the run inputs' tables.
@@ -45,11 +45,9 @@ struct LikelihoodWork {
   int16_t GROUP[MAX_IND + 1];
   TraitGroup groups[MAX_IND];
 
-  // The groups' expected values, residuals of the exact evaluation, kept while the class
-  // means keep their bits and the groups stay; the log10 density's constants, kept while
-  // the variance keeps its bits.
-  bool expectedKept;
-  float expectedMeans[NCLASS + 1];
+  // The groups' expected values and the residuals of the exact evaluation, kept while the
+  // class means keep their bits and the groups stay; the log10 density's constants, kept
+  // while the variance keeps its bits.
   bool residualsKept;
   float residualMeans[NCLASS + 1];
   double residuals[MAX_IND + 1];

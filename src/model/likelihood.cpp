@@ -67,10 +67,9 @@ void ExpectedValuesOfFour(const LikelihoodWork& work, TraitGroup* const* g) {
   g[0]->E = e0, g[1]->E = e1, g[2]->E = e2, g[3]->E = e3;
 }
 
-// The groups' expected values, formed again only when a class mean changes. Groups whose
-// rows have every class are taken four at a time; the others alone over their classes.
+// The groups' expected values. Groups whose rows have every class are taken four at a time;
+// the others alone over their classes.
 void FormExpectedValues(LikelihoodWork& work) {
-  if (work.expectedKept && std::memcmp(work.expectedMeans, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0) return;
   TraitGroup* full[4];
   int nfull = 0;
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
@@ -86,8 +85,6 @@ void FormExpectedValues(LikelihoodWork& work) {
     }
   }
   for (int j = 0; j < nfull; ++j) full[j]->E = ExpectedValue(work, full[j]->row);
-  std::memcpy(work.expectedMeans, work.CLASSMEAN, sizeof work.CLASSMEAN);
-  work.expectedKept = true;
 }
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -104,8 +101,8 @@ void FormDensity(LikelihoodWork& work, double v) {
 
 double Residual(double y, double e) { return static_cast<double>(static_cast<long double>(y) - e); }
 
-// Residuals of every individual from its group's expected value, formed again only when a
-// class mean changes.
+// Expected values and residuals of every individual from its group's, formed again only
+// when a class mean changes.
 void FormResiduals(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
   if (work.residualsKept && std::memcmp(work.residualMeans, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0) return;

@@ -5,11 +5,6 @@ namespace lodscan {
 
 namespace {
 
-int32_t ParameterCount(const FitState& fit) {
-  if (fit.NPAR <= 0) return 0;
-  return fit.NPAR < IMAX_PARAMETERS ? fit.NPAR : IMAX_PARAMETERS;
-}
-
 // LINK(I) = I: independent; k or -k: X(I) takes the value (or minus the value) X(k) holds
 // at that moment. An entry of 0 or beyond the parameter count names no parameter and ties
 // nothing. The entries of -I were made I, and tied parameters held, once for the run.
@@ -32,7 +27,7 @@ bool FreeParametersInside(const RunInputs& in, int32_t n, const double* x) {
 }  // namespace
 
 double MapParameters(const RunInputs& in, FitState& fit, double* x) {
-  const int32_t n = ParameterCount(fit);
+  const int32_t n = ParametersInTable(fit.NPAR);
   ApplyTies(in, n, x);
   if (!FreeParametersInside(in, n, x)) return MAP_INFEASIBLE;
   for (int k = 1; k <= NCLASS; ++k) fit.work.COEF[k] = x[k];

@@ -112,7 +112,6 @@ void GroupIndividuals(const RunInputs& in, FitState& fit) {
     GroupByProbabilities(fit, n);
   }
   FormStatistics(fit, n);
-  fit.work.expectedKept = false;
   fit.work.residualsKept = false;
 }
 

@@ -19,11 +19,9 @@ namespace {
 // marker to its last.
 double LargestScanMagnitude(const RunInputs& in) {
   double largest = 0.0;
-  for (int32_t g = 1; g <= in.NGROUP; ++g) {
-    if (HoldsFixedGene(in, g)) continue;
-    largest = std::fmax(largest, std::fabs(in.POS[in.GRPEND[g - 1] + 1]));
-    largest = std::fmax(largest, std::fabs(in.POS[in.GRPEND[g]]));
-  }
+  ForEachScannedGroup(in, [&](double start, double finish) {
+    largest = std::fmax(largest, std::fmax(std::fabs(start), std::fabs(finish)));
+  });
   return largest;
 }
 

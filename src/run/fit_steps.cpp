@@ -10,11 +10,6 @@ namespace lodscan {
 
 namespace {
 
-int32_t ParametersInTable(int32_t npar) {
-  if (npar <= 0) return 0;
-  return npar < IMAX_PARAMETERS ? npar : IMAX_PARAMETERS;
-}
-
 // Runs the search from the fit's point, then evaluates the objective once more at the
 // point found.
 FitOutcome SearchAndEvaluate(const RunInputs& in, FitState& fit, int64_t nfree) {

@@ -21,14 +21,6 @@ long double GroupEstimate(double start, double finish, double step) {
   return std::floor(length / static_cast<long double>(step)) + 1.0L;
 }
 
-template <class PerGroup>
-void ForEachScannedGroup(const RunInputs& in, PerGroup perGroup) {
-  for (int32_t g = 1; g <= in.NGROUP; ++g) {
-    if (HoldsFixedGene(in, g)) continue;
-    perGroup(in.POS[in.GRPEND[g - 1] + 1], in.POS[in.GRPEND[g]]);
-  }
-}
-
 int64_t ToCount(long double n) {
   constexpr long double LARGEST = 9.0e18L;  // below the largest 64-bit integer
   return n < LARGEST ? static_cast<int64_t>(n) : static_cast<int64_t>(LARGEST);

@@ -44,16 +44,22 @@ void WorkerPool::WaitHelping(FitSlot& slot) {
       finished_.wait(lock, [&] { return slot.done || !queue_.empty(); });
       continue;
     }
-    FitJob job = std::move(queue_.front());
-    queue_.pop_front();
-    ++running_;
-    lock.unlock();
-    Run(job, *helperFit_);
-    lock.lock();
-    job.slot->done = true;
-    --running_;
-    if (job.slot->awaited) finished_.notify_all();
+    MakeNext(lock, *helperFit_);
   }
+}
+
+void WorkerPool::MakeNext(std::unique_lock<std::mutex>& lock, FitState& fit) {
+  FitJob job = std::move(queue_.front());
+  queue_.pop_front();
+  ++running_;
+  lock.unlock();
+  Run(job, fit);
+  lock.lock();
+  job.slot->done = true;
+  --running_;
+  // Only a fit someone waits for, or the last running one while the queue is being
+  // dropped, needs to wake anyone.
+  if (job.slot->awaited || (running_ == 0 && queue_.empty())) finished_.notify_all();
 }
 
 void WorkerPool::Drop() {
@@ -76,27 +82,11 @@ void WorkerPool::Run(FitJob& job, FitState& fit) {
 void WorkerPool::Work(const std::stop_token& stop) {
   const auto fit = std::make_unique<FitState>();
   fit->mode = mode_;
+  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    FitJob job;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      queued_.wait(lock, stop, [&] { return !queue_.empty(); });
-      if (stop.stop_requested()) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
-      ++running_;
-    }
-    Run(job, *fit);
-    bool wake = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      job.slot->done = true;
-      --running_;
-      // Only a fit someone waits for, or the last running one while the queue is being
-      // dropped, needs to wake anyone.
-      wake = job.slot->awaited || (running_ == 0 && queue_.empty());
-    }
-    if (wake) finished_.notify_all();
+    queued_.wait(lock, stop, [&] { return !queue_.empty(); });
+    if (stop.stop_requested()) return;
+    MakeNext(lock, *fit);
   }
 }
 

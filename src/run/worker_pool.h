@@ -61,6 +61,9 @@ class WorkerPool {
 
  private:
   void Work(const std::stop_token& stop);
+  // Takes the first queued job (the lock held, the queue not empty), makes it with the lock
+  // let go, and marks it done.
+  void MakeNext(std::unique_lock<std::mutex>& lock, FitState& fit);
   void Run(FitJob& job, FitState& fit);
 
   const RunInputs& in_;
