@@ -10,7 +10,7 @@ namespace lodscan {
 
 void BareStop() {
   ConsoleWriteDirect("Stop - Program terminated.\r\n");
-  throw RunEnd{0};
+  throw RunEnd{EXIT_ENDED_EARLY};
 }
 
 void ERRSTOP(const char* message) {

@@ -10,7 +10,7 @@ void RuntimeError(int number, const char* where, const char* description) {
   ConsoleFlush();
   std::fprintf(stderr, "\nrun-time error %d: %s\n- %s\n", number, where, description);
   std::fflush(stderr);
-  throw RunEnd{1};
+  throw RunEnd{EXIT_ENDED_EARLY};
 }
 
 void MathError(const char* description) { RuntimeError(ERR_MATH, "MATH", description); }

@@ -3,6 +3,12 @@
 
 namespace lodscan {
 
+// The exit statuses of the program: the run finished; the run ended early (an input check
+// stopped it, or a run-time read, write or floating-point error); the command line was wrong.
+inline constexpr int EXIT_FINISHED = 0;
+inline constexpr int EXIT_ENDED_EARLY = 1;
+inline constexpr int EXIT_COMMAND_LINE = 2;
+
 // Thrown to end the run; main() catches it, flushes the channels and exits with `status`.
 // Everything written before the end stays written.
 struct RunEnd {
@@ -25,7 +31,7 @@ enum RuntimeErrorNumber : int {
 // Writes the run-time error report to standard error:
 //   "\nrun-time error <number>: <where>\n- <description>\n"
 // (where is for example "READ(hyper.dat)", "WRITE(out.res)" or "MATH")
-// and ends the run with exit status 1.
+// and ends the run with exit status EXIT_ENDED_EARLY.
 [[noreturn]] void RuntimeError(int number, const char* where, const char* description);
 
 // A floating-point error (invalid operation, division by zero, overflow, a negative

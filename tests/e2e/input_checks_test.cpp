@@ -119,7 +119,7 @@ TEST_P(InputStop, WritesItsMessagesThenTheStopLine) {
   const ProgramRun run = box.Run("1\n0\n");
   EXPECT_EQ(run.out, StopAfter(c.messages));
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1) << "a stopped run ends with status 1";
   EXPECT_FALSE(box.Exists("cross.res")) << "the result file is opened only after every input check";
 }
 
