@@ -43,7 +43,8 @@ void ReadParameterLine(TextUnit& unit, RunInputs& in, int32_t h) {
 
 void CheckBounds(InputSession& session, const RunInputs& in, int32_t h) {
   if (StartOutOfBounds(in, h)) {
-    WriteFreeForm(session.out, Channel::Console, {Text(" PARAMETER "), Text(in.PNAME[h], PNAME_LEN), Text(" OUT OF BOUNDARY")});
+    WriteFreeForm(session.out, Channel::Console,
+                  {Text(" PARAMETER "), Text(in.PNAME[h], PNAME_LEN), Text(" OUT OF BOUNDARY")});
     BareStop(session.out);
   }
   if (in.GR[h] <= in.GL[h]) {

@@ -49,8 +49,9 @@ TEST(ProgressDisplay, RedrawnAtMostEveryIntervalAndClearedAtTheEnd) {
   const std::string first = "permutations: 0 of 200 done";
   const std::string second = "permutations: 2 of 200 done, 0.2 per second, about 16 min 30 s left";
   const std::string third = "permutations: 199 of 200 done, 1.66 per second, about 1 s left";
-  EXPECT_EQ(Contents(terminal), "\r" + first + "\r" + second + "\r" + third + std::string(second.size() - third.size(), ' ') +
-                                    "\r" + std::string(second.size(), ' ') + "\r");
+  const std::string cover(second.size() - third.size(), ' ');  // what the shorter text leaves
+  EXPECT_EQ(Contents(terminal),
+            "\r" + first + "\r" + second + "\r" + third + cover + "\r" + std::string(second.size(), ' ') + "\r");
   EXPECT_EQ(Contents(console), "");
   std::fclose(terminal);
   std::fclose(console);
