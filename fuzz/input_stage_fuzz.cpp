@@ -20,9 +20,7 @@
 
 #include <memory>
 
-#include "input/file_opener.h"
-#include "input/free_form_reader.h"
-#include "input/open_named_file.h"
+#include "input/input_session.h"
 #include "memory_file.h"
 #include "report/console.h"
 #include "report/report_lines.h"
@@ -30,6 +28,7 @@
 #include "run/fit_source.h"
 #include "run/genome_scan.h"
 #include "report/run_end.h"
+#include "run/run_options.h"
 #include "run/run_sequence.h"
 #include "run/scan_position_count.h"
 
@@ -42,15 +41,14 @@ constexpr size_t MAX_ARGUMENTS = 8;
 // Fits are made only while positions x individuals stays below this.
 constexpr int64_t FIT_BUDGET = 4000;
 
-std::vector<std::string> sections;
-size_t filesServed = 0;
-
 // Reading: the next file section in order, or an empty file when none is left.
-// Writing (the result file, or a missing input created empty): nowhere.
-std::FILE* ServeFromMemory(const char* /*name*/, const char* mode) {
-  if (mode[0] == 'w') return fuzz::OpenDiscardFile();
-  const size_t section = filesServed++;
-  return fuzz::OpenMemoryFile(section < 3 ? sections[section] : std::string());
+// Writing (the result file): nowhere.
+FileOpener ServeFromMemory(const std::vector<std::string>& sections) {
+  return [&sections, served = size_t{0}](const char* /*name*/, const char* mode) mutable {
+    if (mode[0] == 'w') return fuzz::OpenDiscardFile();
+    const size_t section = served++;
+    return fuzz::OpenMemoryFile(section < 3 ? sections[section] : std::string());
+  };
 }
 
 std::FILE* ConsoleSink() {
@@ -59,22 +57,23 @@ std::FILE* ConsoleSink() {
 }
 
 // The run up to the permutation prompt and its answer.
-void InputStage(RunInputs& in) {
-  ReadRunInputs(in);
+void InputStage(InputSession& session, RunInputs& in) {
+  Output& out = session.out;
+  ReadRunInputs(session, RunOptions{}, in);
   const int64_t individuals = in.NIND > 0 ? in.NIND : 1;
   if (ScanPositionCount(in, in.SCANSTEP) * individuals > FIT_BUDGET) return;
   const std::unique_ptr<FitSource> fits = SerialFits(in, LikelihoodMode::Checked);
   const auto y = RealTrait(in);
   CarriedFit carried = StartOfRun(in);
   const FitOutcome null = fits->NullFit(0, *y, carried, in.NFREE_FILE);
-  ReportFitStop(null.stop);
+  ReportFitStop(out, null.stop);
   carried = null.carried;
-  WriteNullFitConsoleLine(null.LH);
-  WriteNullFitResultLine(null.LH, carried.point.X);
+  WriteNullFitConsoleLine(out, null.LH);
+  WriteNullFitResultLine(out, null.LH, carried.point.X);
   int64_t positions = 0;
-  const double LHMAX = GenomeScan(in, ScanForm::Reporting, 0, *y, null.LH, carried, *fits, positions);
-  WriteMaximumLine(LHMAX, null.LH);
-  if (in.NFIX == 0) AskPermutations();
+  const double LHMAX = GenomeScan(out, in, ScanForm::Reporting, 0, *y, null.LH, carried, *fits, positions);
+  WriteMaximumLine(out, LHMAX, null.LH);
+  if (in.NFIX == 0) AskPermutations(session, std::nullopt);
 }
 
 }  // namespace
@@ -82,37 +81,33 @@ void InputStage(RunInputs& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace lodscan;
-  sections = fuzz::SplitSections(std::string_view(reinterpret_cast<const char*>(data), size), SECTION_MARK, SECTIONS);
-  filesServed = 0;
+  const std::vector<std::string> sections =
+      fuzz::SplitSections(std::string_view(reinterpret_cast<const char*>(data), size), SECTION_MARK, SECTIONS);
 
-  std::vector<std::string> arguments{"lodscan"};
+  std::vector<std::string> arguments;
   std::string_view rest = sections[4];
-  while (!rest.empty() && arguments.size() <= MAX_ARGUMENTS) {
+  while (!rest.empty() && arguments.size() < MAX_ARGUMENTS) {
     const size_t end = rest.find('\n');
     arguments.emplace_back(rest.substr(0, end));
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
 
-  const auto in = std::make_unique<RunInputs>();
-  ConsoleSetStream(ConsoleSink(), false);
-  FreeInput& console = ConsoleInput();
-  console.in = fuzz::OpenMemoryFile(sections[3]);
-  console.lineNo = 0;
-  SetFileNameArguments(static_cast<int>(arguments.size()), argv.data());
-  InstallFileOpener(ServeFromMemory);
-  try {
-    InputStage(*in);
-  } catch (const RunEnd&) {
+  {
+    const auto in = std::make_unique<RunInputs>();
+    Output out(ConsoleSink(), false);
+    InputSession session(out);
+    session.keyboard.in = fuzz::OpenMemoryFile(sections[3]);
+    session.arguments.names = arguments;
+    session.open = ServeFromMemory(sections);
+    try {
+      InputStage(session, *in);
+    } catch (const RunEnd&) {
+    }
+    try {
+      out.CloseResult();
+    } catch (const RunEnd&) {
+    }
   }
-  try {
-    if (ResultIsOpen()) ResultClose();
-  } catch (const RunEnd&) {
-  }
-  InstallFileOpener(nullptr);
-  console.in = nullptr;
   fuzz::CloseLeftMemoryFiles();
   return 0;
 }

@@ -10,35 +10,35 @@ namespace lodscan {
 
 namespace {
 
-TextUnit controlUnit;
-
 constexpr char CONTROL_NAME[] = "lodscan.par";
 constexpr int HEADING_LINES = 10;
 
-void ReadText(char* text) { FieldRead(controlUnit, "(A255)", {DestText(text, TEXT_LEN)}); }
+void ReadText(TextUnit& unit, char* text) { FieldRead(unit, "(A255)", {DestText(text, TEXT_LEN)}); }
 
 }  // namespace
 
-void ReadControlHead(RunInputs& in) {
-  OpenNamedFile(UNIT_CONTROL, CONTROL_NAME, sizeof CONTROL_NAME - 1, controlUnit);
-  for (int line = 1; line <= HEADING_LINES; ++line) ReadText(in.SCRATCH);
-  ReadText(in.DATAFILE);
-  ReadText(in.PARFILE);
-  ReadText(in.RESFILE);
-  FieldRead(controlUnit, "(I2)", {DestOf(in.ITRAIT)});
-  FieldRead(controlUnit, "(I2)", {DestOf(in.NFIX)});
-  if (in.NFIX < 0 || in.NFIX > MAX_FIX) ERRSTOP("number of genes to fix 0,1 or 2");
+void ReadControlHead(InputSession& session, RunInputs& in) {
+  TextUnit& unit = session.control;
+  OpenNamedFile(session, InputRole::Control, CONTROL_NAME, sizeof CONTROL_NAME - 1, unit);
+  for (int line = 1; line <= HEADING_LINES; ++line) ReadText(unit, in.SCRATCH);
+  ReadText(unit, in.DATAFILE);
+  ReadText(unit, in.PARFILE);
+  ReadText(unit, in.RESFILE);
+  FieldRead(unit, "(I2)", {DestOf(in.ITRAIT)});
+  FieldRead(unit, "(I2)", {DestOf(in.NFIX)});
+  if (in.NFIX < 0 || in.NFIX > MAX_FIX) ERRSTOP(session.out, "number of genes to fix 0,1 or 2");
 }
 
-void ReadFixedGenes(RunInputs& in) {
+void ReadFixedGenes(InputSession& session, RunInputs& in) {
   for (int32_t j = 1; j <= in.NFIX; ++j) {
-    FieldRead(controlUnit, "(I3,F8.3)", {DestOf(in.FIXGRP[j]), DestOf(in.FIXPOS[j])});
+    FieldRead(session.control, "(I3,F8.3)", {DestOf(in.FIXGRP[j]), DestOf(in.FIXPOS[j])});
     if (in.FIXGRP[j] < 1 || in.FIXGRP[j] > in.NGROUP) {
-      ERRSTOP(" Groups to fix genes in are incorrect.            Should be from 1 to number of groups");
+      ERRSTOP(session.out,
+              " Groups to fix genes in are incorrect.            Should be from 1 to number of groups");
     }
   }
-  if (in.ITRAIT > in.NTRAIT || in.ITRAIT < 1) ERRSTOP("incorrect number for the trait to analyse");
-  UnitClose(controlUnit);
+  if (in.ITRAIT > in.NTRAIT || in.ITRAIT < 1) ERRSTOP(session.out, "incorrect number for the trait to analyse");
+  UnitClose(session.control);
 }
 
 }  // namespace lodscan

@@ -2,15 +2,17 @@
 #pragma once
 
 #include "core/run_inputs.h"
+#include "input/input_session.h"
 
 namespace lodscan {
 
 // Opens "lodscan.par" and reads its first fifteen lines into DATAFILE, PARFILE, RESFILE,
-// ITRAIT and NFIX; stops the run when NFIX is not 0, 1 or 2. The file stays open.
-void ReadControlHead(RunInputs& in);
+// ITRAIT and NFIX; stops the run when NFIX is not 0, 1 or 2. The file stays open as the
+// session's control unit.
+void ReadControlHead(InputSession& session, RunInputs& in);
 
 // Reads the NFIX fixed-gene lines into FIXGRP and FIXPOS, checks each group number and
 // then ITRAIT, and closes the control file.
-void ReadFixedGenes(RunInputs& in);
+void ReadFixedGenes(InputSession& session, RunInputs& in);
 
 }  // namespace lodscan

@@ -2,16 +2,17 @@
 #pragma once
 
 #include "core/run_inputs.h"
+#include "input/input_session.h"
 
 namespace lodscan {
 
 // Opens DATAFILE and reads it into the run inputs: dimensions (with their limits), the
 // format texts LGFMT, POSFMT, INDFMT, the labels LG, the positions POS (warning about
 // markers out of order within a group), and Y and GENO of every individual.
-void ReadDataFile(RunInputs& in);
+void ReadDataFile(InputSession& session, RunInputs& in);
 
 // Compares the number of groups found in GRPEND with NGROUP; stops the run with the
 // group-count message when they differ.
-void CheckGroupCount(const RunInputs& in);
+void CheckGroupCount(Output& out, const RunInputs& in);
 
 }  // namespace lodscan

@@ -8,12 +8,12 @@
 
 namespace lodscan {
 
-void CheckFreeFlag(const char* name, int32_t flag, long line, const char* file) {
+void CheckFreeFlag(Output& out, const char* name, int32_t flag, long line, const char* file) {
   if (flag >= 0) return;
   char message[TEXT_LEN + 96];
   std::snprintf(message, sizeof message, " PARAMETER %.12s: NEGATIVE FREE FLAG %d IN LINE %ld OF FILE %s", name,
                 static_cast<int>(flag), line, file);
-  ERRSTOP(message);
+  ERRSTOP(out, message);
 }
 
 }  // namespace lodscan

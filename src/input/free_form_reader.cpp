@@ -71,11 +71,6 @@ void CheckValue(const FreeInput& input, FieldStatus status, const char* text, si
 
 }  // namespace
 
-FreeInput& ConsoleInput() {
-  static FreeInput console{stdin, "console", 0};
-  return console;
-}
-
 void FreeFormRead(FreeInput& input, double& value) {
   std::string line;
   const char* text = nullptr;

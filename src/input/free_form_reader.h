@@ -14,9 +14,6 @@ struct FreeInput {
   long lineNo = 0;
 };
 
-// The keyboard: standard input.
-FreeInput& ConsoleInput();
-
 // One free-form read into one destination. The read starts on the next line of the
 // stream; a null value or "/" leaves the destination unchanged; what follows the value
 // on its line is ignored. Errors end the run with the run-time error report.

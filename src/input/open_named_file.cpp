@@ -5,21 +5,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
-#include "input/file_opener.h"
-#include "input/free_form_reader.h"
 #include "input/same_file.h"
-#include "report/console.h"
 #include "report/run_end.h"
 
 namespace lodscan {
 
 namespace {
-
-int argumentCount = 0;
-char** arguments = nullptr;
-int nextArgument = 1;
 
 [[noreturn]] void NameFault(const char* resolved, const char* description) {
   char where[TEXT_LEN + 16];
@@ -41,28 +35,27 @@ size_t TakeName(const char* s, size_t n, char* resolved) {
   return len;
 }
 
-size_t NameFromArguments(char* resolved) {
-  while (nextArgument < argumentCount) {
-    const char* arg = arguments[nextArgument++];
-    const size_t len = TakeName(arg, std::strlen(arg), resolved);
+size_t NameFromArguments(FileNameArguments& arguments, char* resolved) {
+  while (arguments.next < arguments.names.size()) {
+    const std::string& arg = arguments.names[arguments.next++];
+    const size_t len = TakeName(arg.data(), arg.size(), resolved);
     if (len > 0) return len;
   }
   return 0;
 }
 
-size_t NameFromKeyboard(int unit, char* resolved) {
+size_t NameFromKeyboard(InputSession& session, int unit, char* resolved) {
   std::string answer;
   for (;;) {
     char prompt[96];
     std::snprintf(prompt, sizeof prompt,
                   "File name missing or blank - please enter file name\r\nUNIT %d? ", unit);
-    ConsoleWriteDirect(prompt);
-    ConsoleFlush();
-    FreeInput& keyboard = ConsoleInput();
-    if (!ReadWholeLine(keyboard, answer)) {
+    session.out.WriteDirect(prompt);
+    session.out.Flush();
+    if (!ReadWholeLine(session.keyboard, answer)) {
       RuntimeError(ERR_END_OF_FILE, "READ(console)", "end of input while asking for a file name");
     }
-    ConsoleAnswerRead();
+    session.out.AnswerRead();
     const size_t len = TakeName(answer.data(), answer.size(), resolved);
     if (len > 0) return len;
   }
@@ -79,41 +72,63 @@ void RefuseDirectory(const char* resolved) {
   if (stat(resolved, &info) == 0 && S_ISDIR(info.st_mode)) OpenFailure(resolved, EISDIR);
 }
 
+struct Role {
+  int unit;
+  const char* name;  // in the report of a missing file
+  const char* sameFileName;  // in the refusal of a result file that is this input
+};
+
+Role RoleOf(InputRole role) {
+  switch (role) {
+    case InputRole::Control: return {UNIT_CONTROL, "control file", "CONTROL FILE"};
+    case InputRole::Data: return {UNIT_DATA, "data file", "DATA FILE"};
+    case InputRole::Parameters: return {UNIT_PARAMETERS, "parameter file", "PARAMETER FILE"};
+  }
+  return {UNIT_DATA, "input file", "INPUT FILE"};
+}
+
+// The folder a name is looked for in: the current folder, or the folder part of the name
+// taken from there.
+std::string FolderOf(const char* resolved) {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(resolved, error);
+  if (error) return "the current folder";
+  return path.parent_path().string();
+}
+
+// An input file that does not exist is not made: an empty file left behind would only end
+// the next run the same way.
+[[noreturn]] void MissingInput(const Role& role, const char* resolved) {
+  const std::string description =
+      std::string("the ") + role.name + " does not exist; it was looked for in the folder " + FolderOf(resolved);
+  NameFault(resolved, description.c_str());
+}
+
 }  // namespace
 
-void SetFileNameArguments(int argc, char** argv) {
-  argumentCount = argc;
-  arguments = argv;
-  nextArgument = 1;
-}
-
-void ResolveFileName(int unit, const char* name, int len, char* resolved) {
+void ResolveFileName(InputSession& session, int unit, const char* name, int len, char* resolved) {
   if (TakeName(name, static_cast<size_t>(len), resolved) > 0) return;
-  if (NameFromArguments(resolved) > 0) return;
-  NameFromKeyboard(unit, resolved);
+  if (NameFromArguments(session.arguments, resolved) > 0) return;
+  NameFromKeyboard(session, unit, resolved);
 }
 
-void OpenNamedFile(int unit, const char* name, int len, TextUnit& textUnit) {
+void OpenNamedFile(InputSession& session, InputRole role, const char* name, int len, TextUnit& textUnit) {
+  const Role r = RoleOf(role);
   char resolved[TEXT_LEN + 1];
-  ResolveFileName(unit, name, len, resolved);
+  ResolveFileName(session, r.unit, name, len, resolved);
   RefuseDirectory(resolved);
-  std::FILE* file = OpenFile(resolved, "rb");
-  if (file == nullptr && errno == ENOENT) {
-    // A missing file is created empty, as the program has always done.
-    std::FILE* created = OpenFile(resolved, "wb");
-    if (created != nullptr) std::fclose(created);
-    file = OpenFile(resolved, "rb");
-  }
+  std::FILE* file = session.open(resolved, "rb");
+  if (file == nullptr && errno == ENOENT) MissingInput(r, resolved);
   if (file == nullptr) OpenFailure(resolved, errno);
-  NoteInputFile(unit, resolved, file);
+  NoteInputFile(session.inputs, r.sameFileName, resolved, file);
   UnitAttach(textUnit, file, resolved);
 }
 
-std::FILE* OpenResultFile(int unit, const char* name, int len, char* resolved) {
-  ResolveFileName(unit, name, len, resolved);
+std::FILE* OpenResultFile(InputSession& session, const char* name, int len, char* resolved) {
+  ResolveFileName(session, UNIT_RESULT, name, len, resolved);
   RefuseDirectory(resolved);
-  RefuseInputAsResult(resolved);
-  std::FILE* file = OpenFile(resolved, "wb");
+  RefuseInputAsResult(session.inputs, session.out, resolved);
+  std::FILE* file = session.open(resolved, "wb");
   if (file == nullptr) OpenFailure(resolved, errno);
   return file;
 }

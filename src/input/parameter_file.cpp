@@ -15,53 +15,52 @@ namespace lodscan {
 
 namespace {
 
-TextUnit parameterUnit;
-
 constexpr int HEADING_LINES = 3;
 
-void CheckParameterCount(const RunInputs& in) {
+void CheckParameterCount(InputSession& session, const RunInputs& in) {
   if (in.NPAR > IMAX_PARAMETERS) {
-    WriteFreeForm(Channel::Console, {Text(" MAXIMAL NUMBER OF PARAMETERS EXCEEDED")});
-    WriteFreeForm(Channel::Console, {Text(" CHANGE IMAX_PARAMETERS")});
-    BareStop();
+    WriteFreeForm(session.out, Channel::Console, {Text(" MAXIMAL NUMBER OF PARAMETERS EXCEEDED")});
+    WriteFreeForm(session.out, Channel::Console, {Text(" CHANGE IMAX_PARAMETERS")});
+    BareStop(session.out);
   }
   // The model reads the variance from parameter 9: fewer parameters leave it undefined.
   if (in.NPAR < VARIANCE_PARAMETER) {
     char message[TEXT_LEN + 96];
     std::snprintf(message, sizeof message,
                   " NUMBER OF PARAMETERS %d IN FILE %s: THE MODEL NEEDS 9 TO 30", static_cast<int>(in.NPAR),
-                  parameterUnit.name);
-    ERRSTOP(message);
+                  session.parameters.name);
+    ERRSTOP(session.out, message);
   }
 }
 
-void ReadParameterLine(RunInputs& in, int32_t h) {
-  FieldRead(parameterUnit, "(A12,2I3,I2,4E12.5)",
+void ReadParameterLine(TextUnit& unit, RunInputs& in, int32_t h) {
+  FieldRead(unit, "(A12,2I3,I2,4E12.5)",
             {DestText(in.PNAME[h], PNAME_LEN), DestOf(in.LINK[h]), DestOf(in.LINK2[h]), DestOf(in.FREE[h]),
              DestOf(in.X[h]), DestOf(in.STEP[h]), DestOf(in.GL[h]), DestOf(in.GR[h])});
   in.XSAVE[h] = in.X[h];
   in.STEPSAVE[h] = in.STEP[h];
 }
 
-void CheckBounds(const RunInputs& in, int32_t h) {
+void CheckBounds(InputSession& session, const RunInputs& in, int32_t h) {
   if (StartOutOfBounds(in, h)) {
-    WriteFreeForm(Channel::Console, {Text(" PARAMETER "), Text(in.PNAME[h], PNAME_LEN), Text(" OUT OF BOUNDARY")});
-    BareStop();
+    WriteFreeForm(session.out, Channel::Console,
+                  {Text(" PARAMETER "), Text(in.PNAME[h], PNAME_LEN), Text(" OUT OF BOUNDARY")});
+    BareStop(session.out);
   }
   if (in.GR[h] <= in.GL[h]) {
-    WriteFreeForm(Channel::Console, {Text(" GR<=GL, PARAMETER "), Text(in.PNAME[h], PNAME_LEN)});
-    BareStop();
+    WriteFreeForm(session.out, Channel::Console, {Text(" GR<=GL, PARAMETER "), Text(in.PNAME[h], PNAME_LEN)});
+    BareStop(session.out);
   }
 }
 
 // A tie must name a parameter of the file: h, -h, or another k with 1 <= |k| <= NPAR.
-void CheckTie(const RunInputs& in, int32_t h) {
+void CheckTie(InputSession& session, const RunInputs& in, int32_t h) {
   const int32_t link = in.LINK[h];
   if (link == 0 || link > in.NPAR || link < -in.NPAR) {
     char message[TEXT_LEN + 96];
     std::snprintf(message, sizeof message, " PARAMETER %.12s: TIE %d NAMES NO PARAMETER OF FILE %s",
-                  in.PNAME[h], static_cast<int>(link), parameterUnit.name);
-    ERRSTOP(message);
+                  in.PNAME[h], static_cast<int>(link), session.parameters.name);
+    ERRSTOP(session.out, message);
   }
 }
 
@@ -73,12 +72,12 @@ double StartVariance(const RunInputs& in) {
 }
 
 // The normal density needs a positive variance: a start at or below 0 could never be fitted.
-void CheckVariance(const RunInputs& in) {
+void CheckVariance(InputSession& session, const RunInputs& in) {
   if (StartVariance(in) <= 0.0) {
     char message[TEXT_LEN + 96];
     std::snprintf(message, sizeof message, " PARAMETER %.12s: THE VARIANCE MUST START ABOVE 0 (FILE %s)",
-                  in.PNAME[VARIANCE_PARAMETER], parameterUnit.name);
-    ERRSTOP(message);
+                  in.PNAME[VARIANCE_PARAMETER], session.parameters.name);
+    ERRSTOP(session.out, message);
   }
 }
 
@@ -106,21 +105,22 @@ bool StartOutOfBounds(const RunInputs& in, int32_t h) {
   return x > in.GR[h] || (x == in.GR[h] && isFree) || x < in.GL[h] || (x == in.GL[h] && isFree);
 }
 
-void ReadParameterFile(RunInputs& in) {
-  OpenNamedFile(UNIT_PARAMETERS, in.PARFILE, TEXT_LEN, parameterUnit);
+void ReadParameterFile(InputSession& session, RunInputs& in) {
+  TextUnit& unit = session.parameters;
+  OpenNamedFile(session, InputRole::Parameters, in.PARFILE, TEXT_LEN, unit);
   for (int line = 1; line <= HEADING_LINES; ++line) {
-    FieldRead(parameterUnit, "(A255)", {DestText(in.SCRATCH, TEXT_LEN)});
+    FieldRead(unit, "(A255)", {DestText(in.SCRATCH, TEXT_LEN)});
   }
-  FieldRead(parameterUnit, "(I3)", {DestOf(in.NPAR)});
-  CheckParameterCount(in);
+  FieldRead(unit, "(I3)", {DestOf(in.NPAR)});
+  CheckParameterCount(session, in);
   for (int32_t h = 1; h <= in.NPAR; ++h) {
-    ReadParameterLine(in, h);
-    CheckBounds(in, h);
-    CheckTie(in, h);
-    CheckFreeFlag(in.PNAME[h], in.FREE[h], parameterUnit.lineNo, parameterUnit.name);
+    ReadParameterLine(unit, in, h);
+    CheckBounds(session, in, h);
+    CheckTie(session, in, h);
+    CheckFreeFlag(session.out, in.PNAME[h], in.FREE[h], unit.lineNo, unit.name);
   }
-  UnitClose(parameterUnit);
-  CheckVariance(in);
+  UnitClose(unit);
+  CheckVariance(session, in);
   ApplyDefaultSteps(in);
   NormaliseTies(in);
 }

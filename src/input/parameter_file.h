@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/run_inputs.h"
+#include "input/input_session.h"
 
 namespace lodscan {
 
@@ -20,6 +21,6 @@ bool StartOutOfBounds(const RunInputs& in, int32_t h);
 // Opens PARFILE and reads NPAR and the parameter table, taking XSAVE and STEPSAVE as each
 // line is read and testing each line's bounds; after closing the file, a step of 0 becomes
 // the default step (GR - GL) x 0.1. A failed test writes its message and stops the run.
-void ReadParameterFile(RunInputs& in);
+void ReadParameterFile(InputSession& session, RunInputs& in);
 
 }  // namespace lodscan

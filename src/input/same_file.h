@@ -1,20 +1,38 @@
 // The result file must not be one of the run's input files: the same file on disk refused.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
+
+#include "core/limits.h"
+#include "report/console.h"
 
 namespace lodscan {
 
-// Notes an input file as it is opened: its unit number (as OpenNamedFile has it), the name
-// it was opened by and the open file. The control file (unit 5) is the first file of a run
-// and starts the list afresh; the files of unit 1 after it are the data file, then the
-// parameter file.
-void NoteInputFile(int unit, const char* name, std::FILE* file);
+// The input files a run has opened so far: the control file, the data file and the
+// parameter file, each with its role, the name it was opened by and where it lies on disk.
+struct InputFileList {
+  struct Entry {
+    const char* role = "";  // "CONTROL FILE", "DATA FILE", "PARAMETER FILE"
+    char name[TEXT_LEN + 1] = {};
+    bool onDisk = false;  // dev and ino are known
+    dev_t dev = 0;
+    ino_t ino = 0;
+  };
+  static constexpr int MAX_INPUTS = 3;
+  Entry entries[MAX_INPUTS];
+  int count = 0;
+};
+
+// Notes an input file as it is opened: its role (as the refusal names it), the name it was
+// opened by and the open file.
+void NoteInputFile(InputFileList& inputs, const char* role, const char* name, std::FILE* file);
 
 // Called with the result file's name before it is opened for writing: when that names one
 // of the noted input files, the run ends with a message naming the file and the input,
 // then the stop line, and nothing is written. The same file means the same device and
 // inode where both exist (another spelling of the path, a link), or the same name.
-void RefuseInputAsResult(const char* name);
+void RefuseInputAsResult(const InputFileList& inputs, Output& out, const char* name);
 
 }  // namespace lodscan

@@ -1,4 +1,4 @@
-// The two output channels: the console with its carriage control, and the result file.
+// The two output channels of a run: the console with its carriage control, and the result file.
 #pragma once
 
 #include <cstdio>
@@ -9,32 +9,68 @@ namespace lodscan {
 
 enum class Channel { Console, Result };
 
-// Writes one record to a channel. Console: the first character is carriage control and
-// is not shown; CR LF is written before the record unless the console line is finished
-// (program start, or right after an answer typed at an interactive console). Result file:
-// the whole record, then CR LF, flushed at once; a failed write lets the file go and ends
-// the run with a WRITE report. Nothing is written while no result file is attached.
-void WriteRecord(Channel channel, const Record& record);
+// Whether keyboard and screen are one terminal: standard input and standard output both are.
+bool StandardStreamsInteractive();
 
-// Console set-up: where console output goes and whether keyboard and screen are one
-// terminal. The default is standard output, interactive when stdin and stdout are both
-// terminals. Resets the line state (nothing written yet). A null stream means stdout.
-void ConsoleSetStream(std::FILE* out, bool interactive);
+// The console and the result file of one run. The run makes one and hands it to every reader
+// and writer; a test makes its own over a file of its choice.
+class Output {
+ public:
+  // Console lines go to `console` (standard output when null); `interactive` tells whether
+  // keyboard and screen are one terminal. No result file is attached yet.
+  explicit Output(std::FILE* console = nullptr, bool interactive = false);
+  // A result file still attached is closed quietly: the end of the run has reported already.
+  ~Output();
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
 
-// Tells the console that an answer has just been read from the keyboard.
-void ConsoleAnswerRead();
+  // Writes one record to a channel. Console: the first character is carriage control and
+  // is not shown; CR LF is written before the record unless the console line is finished
+  // (nothing written yet, or right after an answer typed at an interactive console). Result
+  // file: the whole record, then CR LF, flushed at once; a failed write lets the file go and
+  // ends the run with a WRITE report. Nothing is written while no result file is attached.
+  void Write(Channel channel, const Record& record);
 
-// Writes text directly, not as a record (the stop line, the file-name prompt):
-// CR LF first when the console line is unfinished.
-void ConsoleWriteDirect(const char* text);
+  // Tells the console that an answer has just been read from the keyboard.
+  void AnswerRead();
 
-void ConsoleFlush();
+  // Writes text directly, not as a record (the stop line, the file-name prompt): CR LF
+  // first when the console line is unfinished.
+  void WriteDirect(const char* text);
 
-// The result file: opened by the run sequence (binary mode, emptied), replaced from its
-// start. The name (trailing blanks dropped) is the one the WRITE report gives. Closing
-// flushes and closes the file; a failure there is a WRITE report too.
-void ResultAttach(std::FILE* file, const char* name);
-void ResultClose();
-bool ResultIsOpen();
+  // Writes now the CR LF that the next record would write first, so that another stream on
+  // the same terminal (the progress display) can use the line below. The bytes of the
+  // console stay the same.
+  void EndConsoleLine();
+  bool ConsoleIsTerminal() const;
+
+  void Flush();
+
+  // The result file: opened by the run sequence (binary mode, emptied), replaced from its
+  // start. The name (trailing blanks dropped) is the one the WRITE report gives. Closing
+  // flushes and closes the file; a failure there is a WRITE report too.
+  void AttachResult(std::FILE* file, const char* name);
+  void CloseResult();
+  bool ResultIsOpen() const { return result_ != nullptr; }
+
+  // Quiet: the console leaves out the lines of every scan position and of every permutation
+  // (the result file keeps them all).
+  bool quiet = false;
+
+ private:
+  void Put(const char* s, size_t n);
+  void CarriageControl(char control);
+  void WriteConsole(const Record& record);
+  void WriteResult(const Record& record);
+  [[noreturn]] void ResultWriteFailed();
+
+  static constexpr int RESULT_NAME_CAP = 300;
+
+  std::FILE* console_;
+  bool interactive_;
+  bool lineOpen_ = false;  // something stands on the current line (the break is still due)
+  std::FILE* result_ = nullptr;
+  char resultName_[RESULT_NAME_CAP] = {};
+};
 
 }  // namespace lodscan

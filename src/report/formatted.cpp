@@ -234,14 +234,14 @@ void BuildFormatted(Record& r, const char* format, const Item* items, int n) {
   List(w, pos + 1, 1);
 }
 
-void WriteFormatted(Channel channel, const char* format, const Item* items, int n) {
+void WriteFormatted(Output& out, Channel channel, const char* format, const Item* items, int n) {
   Record r;
   BuildFormatted(r, format, items, n);
-  WriteRecord(channel, r);
+  out.Write(channel, r);
 }
 
-void WriteFormatted(Channel channel, const char* format, std::initializer_list<Item> items) {
-  WriteFormatted(channel, format, items.begin(), static_cast<int>(items.size()));
+void WriteFormatted(Output& out, Channel channel, const char* format, std::initializer_list<Item> items) {
+  WriteFormatted(out, channel, format, items.begin(), static_cast<int>(items.size()));
 }
 
 }  // namespace lodscan

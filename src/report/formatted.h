@@ -20,7 +20,7 @@ void FormatE(Record& r, int w, int d, const Item& real);
 void BuildFormatted(Record& r, const char* format, const Item* items, int n);
 
 // Builds the record and writes it to the channel.
-void WriteFormatted(Channel channel, const char* format, const Item* items, int n);
-void WriteFormatted(Channel channel, const char* format, std::initializer_list<Item> items);
+void WriteFormatted(Output& out, Channel channel, const char* format, const Item* items, int n);
+void WriteFormatted(Output& out, Channel channel, const char* format, std::initializer_list<Item> items);
 
 }  // namespace lodscan

@@ -94,8 +94,14 @@ void StoreRecord(const Record& record, void* context) {
   ++s.count;
 }
 
+struct ChannelOf {
+  Output& out;
+  Channel channel;
+};
+
 void WriteToChannel(const Record& record, void* context) {
-  WriteRecord(*static_cast<Channel*>(context), record);
+  const ChannelOf& to = *static_cast<ChannelOf*>(context);
+  to.out.Write(to.channel, record);
 }
 
 }  // namespace
@@ -106,10 +112,13 @@ int BuildFreeForm(const Item* items, int n, Record* out, int maxRecords) {
   return store.count;
 }
 
-void WriteFreeForm(Channel channel, const Item* items, int n) { LayOut(items, n, WriteToChannel, &channel); }
+void WriteFreeForm(Output& out, Channel channel, const Item* items, int n) {
+  ChannelOf to{out, channel};
+  LayOut(items, n, WriteToChannel, &to);
+}
 
-void WriteFreeForm(Channel channel, std::initializer_list<Item> items) {
-  WriteFreeForm(channel, items.begin(), static_cast<int>(items.size()));
+void WriteFreeForm(Output& out, Channel channel, std::initializer_list<Item> items) {
+  WriteFreeForm(out, channel, items.begin(), static_cast<int>(items.size()));
 }
 
 }  // namespace lodscan

@@ -14,8 +14,8 @@ namespace lodscan {
 int BuildFreeForm(const Item* items, int n, Record* out, int maxRecords);
 
 // Builds the free-form records of the items and writes them to the channel.
-void WriteFreeForm(Channel channel, const Item* items, int n);
-void WriteFreeForm(Channel channel, std::initializer_list<Item> items);
+void WriteFreeForm(Output& out, Channel channel, const Item* items, int n);
+void WriteFreeForm(Output& out, Channel channel, std::initializer_list<Item> items);
 
 // Free-form number texts: 4-byte integer and 8-byte real (written without padding).
 // Return the number of characters written into buf (buf holds at least 32).

@@ -20,30 +20,32 @@ int AppendParameterValues(Item* items, int n, const double* x) {
 
 }  // namespace
 
-void WriteStepPrompt() { WriteFreeForm(Channel::Console, {Text("INPUT STEP FOR LINEAR SCAN:")}); }
+void WriteStepPrompt(Output& out) { WriteFreeForm(out, Channel::Console, {Text("INPUT STEP FOR LINEAR SCAN:")}); }
 
-void WritePermutationPrompt() { WriteFreeForm(Channel::Console, {Text(" permute? (0/number)")}); }
+void WritePermutationPrompt(Output& out) { WriteFreeForm(out, Channel::Console, {Text(" permute? (0/number)")}); }
 
-void WriteNullFitConsoleLine(double LH0) { WriteFreeForm(Channel::Console, {Text(" LH NOT LINKED="), Real(LH0)}); }
+void WriteNullFitConsoleLine(Output& out, double LH0) {
+  WriteFreeForm(out, Channel::Console, {Text(" LH NOT LINKED="), Real(LH0)});
+}
 
-void WriteNullFitResultLine(double LH0, const double* x) {
+void WriteNullFitResultLine(Output& out, double LH0, const double* x) {
   Item items[2 + X_COLUMNS];
   items[0] = Real4(NOQTL_POS);
   items[1] = Real(LH0);
   const int n = AppendParameterValues(items, 2, x);
-  WriteFormatted(Channel::Result, NULL_FIT_FORMAT, items, n);
+  WriteFormatted(out, Channel::Result, NULL_FIT_FORMAT, items, n);
 }
 
-void WriteScanHeader(int32_t g, double start, double finish) {
+void WriteScanHeader(Output& out, int32_t g, double start, double finish) {
   const Item items[] = {Text(SCAN_HEADER_GROUP),  Int(g),      Text(SCAN_HEADER_START), Real(start),
                         Text(SCAN_HEADER_FINISH), Real(finish)};
   Record record;
   BuildFormatted(record, SCAN_HEADER_FORMAT, items, 6);
-  WriteRecord(Channel::Console, record);
-  WriteRecord(Channel::Result, record);
+  out.Write(Channel::Console, record);
+  out.Write(Channel::Result, record);
 }
 
-void WritePositionLines(const PositionLine& line) {
+void WritePositionLines(Output& out, const PositionLine& line) {
   const double lod = line.LH - line.LH0;
   Item items[7 + X_COLUMNS];
   items[0] = Real(line.SCANPOS);
@@ -54,20 +56,20 @@ void WritePositionLines(const PositionLine& line) {
   items[5] = Text(POSITION_LOD);
   items[6] = Real(lod);
   const int n = AppendParameterValues(items, 7, line.X);
-  WriteFormatted(Channel::Result, POSITION_FORMAT, items, n);
-  WriteFreeForm(Channel::Console, {Text("POS,LOD"), Real(line.SCANPOS), Real(lod)});
+  WriteFormatted(out, Channel::Result, POSITION_FORMAT, items, n);
+  if (!out.quiet) WriteFreeForm(out, Channel::Console, {Text("POS,LOD"), Real(line.SCANPOS), Real(lod)});
 }
 
-void WriteMaximumLine(double LHMAX, double LH0) {
-  WriteFormatted(Channel::Result, MAXIMUM_FORMAT, {Text(MAXIMUM_TEXT), Real(LHMAX - LH0)});
+void WriteMaximumLine(Output& out, double LHMAX, double LH0) {
+  WriteFormatted(out, Channel::Result, MAXIMUM_FORMAT, {Text(MAXIMUM_TEXT), Real(LHMAX - LH0)});
 }
 
-void WritePermutationLine(int32_t IPERM, double LHMAX, double LH0) {
+void WritePermutationLine(Output& out, int32_t IPERM, double LHMAX, double LH0) {
   const Item items[] = {Int(IPERM), Text(PERMUTATION_TEXT), Real(LHMAX - LH0)};
   Record record;
   BuildFormatted(record, PERMUTATION_FORMAT, items, 3);
-  WriteRecord(Channel::Result, record);
-  WriteRecord(Channel::Console, record);
+  out.Write(Channel::Result, record);
+  if (!out.quiet) out.Write(Channel::Console, record);
 }
 
 }  // namespace lodscan

@@ -1,21 +1,18 @@
 // The two stops of the program's own input checks: the error stop and the bare stop.
 #include "report/run_end.h"
 
-#include <cstdio>
-
-#include "report/console.h"
 #include "report/free_form.h"
 
 namespace lodscan {
 
-void BareStop() {
-  ConsoleWriteDirect("Stop - Program terminated.\r\n");
-  throw RunEnd{0};
+void BareStop(Output& out, int status) {
+  out.WriteDirect("Stop - Program terminated.\r\n");
+  throw RunEnd{status, {}};
 }
 
-void ERRSTOP(const char* message) {
-  WriteFreeForm(Channel::Console, {Text(message)});
-  BareStop();
+void ERRSTOP(Output& out, const char* message) {
+  WriteFreeForm(out, Channel::Console, {Text(message)});
+  BareStop(out);
 }
 
 }  // namespace lodscan

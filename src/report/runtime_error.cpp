@@ -1,16 +1,13 @@
-// The run-time error reports on standard error (read, write and floating-point errors).
-#include <cstdio>
-
-#include "report/console.h"
+// The run-time error reports (read, write and floating-point errors) that end a run.
 #include "report/runtime_error.h"
+
+#include <utility>
 
 namespace lodscan {
 
 void RuntimeError(int number, const char* where, const char* description) {
-  ConsoleFlush();
-  std::fprintf(stderr, "\nrun-time error %d: %s\n- %s\n", number, where, description);
-  std::fflush(stderr);
-  throw RunEnd{1};
+  std::string report = "\nrun-time error " + std::to_string(number) + ": " + where + "\n- " + description + "\n";
+  throw RunEnd{EXIT_ENDED_EARLY, std::move(report)};
 }
 
 void MathError(const char* description) { RuntimeError(ERR_MATH, "MATH", description); }

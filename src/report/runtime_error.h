@@ -1,12 +1,21 @@
 // The run-time error reports on standard error, and the signal that ends a run.
 #pragma once
 
+#include <string>
+
 namespace lodscan {
 
-// Thrown to end the run; main() catches it, flushes the channels and exits with `status`.
-// Everything written before the end stays written.
+// The exit statuses of the program: the run finished; the run ended early (an input check
+// stopped it, or a run-time read, write or floating-point error); the command line was wrong.
+inline constexpr int EXIT_FINISHED = 0;
+inline constexpr int EXIT_ENDED_EARLY = 1;
+inline constexpr int EXIT_COMMAND_LINE = 2;
+
+// Thrown to end the run; the run catches it, flushes the console, writes `report` (if any)
+// to standard error and exits with `status`. Everything written before the end stays written.
 struct RunEnd {
   int status;
+  std::string report;  // the run-time error report, written after the console is flushed
 };
 
 // Error numbers of the run-time error reports on standard error.
@@ -22,10 +31,9 @@ enum RuntimeErrorNumber : int {
   ERR_OPEN = 32,
 };
 
-// Writes the run-time error report to standard error:
+// Ends the run with exit status EXIT_ENDED_EARLY and the run-time error report
 //   "\nrun-time error <number>: <where>\n- <description>\n"
-// (where is for example "READ(hyper.dat)", "WRITE(out.res)" or "MATH")
-// and ends the run with exit status 1.
+// (where is for example "READ(hyper.dat)", "WRITE(out.res)" or "MATH").
 [[noreturn]] void RuntimeError(int number, const char* where, const char* description);
 
 // A floating-point error (invalid operation, division by zero, overflow, a negative

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "input/free_form_reader.h"
-#include "report/console.h"
 #include "report/free_form.h"
 #include "report/report_lines.h"
+#include "report/run_end.h"
 #include "run/scan_cursor.h"
 #include "run/scan_position_count.h"
 
@@ -36,26 +36,35 @@ bool ScanStepMovesScan(const RunInputs& in, double step) {
   return step >= spacing;
 }
 
-void AskScanStep(RunInputs& in) {
+void AskScanStep(InputSession& session, std::optional<double> given, RunInputs& in) {
+  Output& out = session.out;
   for (;;) {
-    WriteStepPrompt();
-    ConsoleFlush();
-    FreeFormRead(ConsoleInput(), in.SCANSTEP);
-    ConsoleAnswerRead();
-    if (!ScanStepMovesScan(in, in.SCANSTEP)) {
-      WriteFreeForm(Channel::Console, {Text(" THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN")});
-    } else if (!RefuseTooManyPositions(in, in.SCANSTEP)) {
-      return;
+    WriteStepPrompt(out);
+    out.Flush();
+    if (given) {
+      in.SCANSTEP = *given;
+    } else {
+      FreeFormRead(session.keyboard, in.SCANSTEP);
+      out.AnswerRead();
     }
+    bool refused = true;
+    if (!ScanStepMovesScan(in, in.SCANSTEP)) {
+      WriteFreeForm(out, Channel::Console, {Text(" THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN")});
+    } else {
+      refused = RefuseTooManyPositions(out, in, in.SCANSTEP);
+    }
+    if (!refused) return;
+    if (given) BareStop(out, EXIT_COMMAND_LINE);
   }
 }
 
-int32_t AskPermutations() {
-  WritePermutationPrompt();
-  ConsoleFlush();
+int32_t AskPermutations(InputSession& session, std::optional<int32_t> given) {
+  WritePermutationPrompt(session.out);
+  session.out.Flush();
+  if (given) return *given;
   int32_t nperm = 0;
-  FreeFormRead(ConsoleInput(), nperm);
-  ConsoleAnswerRead();
+  FreeFormRead(session.keyboard, nperm);
+  session.out.AnswerRead();
   return nperm;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/run_inputs.h"
+#include "report/console.h"
 #include "run/fit_source.h"
 #include "run/trait_column.h"
 
@@ -12,7 +13,7 @@ namespace lodscan {
 enum class ScanForm { Reporting, Silent };
 
 // A stop that a fit met ends the run here, with its own report.
-void ReportFitStop(FitStop stop);
+void ReportFitStop(Output& out, FitStop stop);
 
 // Fits the model at every scan position of every group without a fixed gene, the fits
 // taken from `fits` in order, and returns the largest log10 likelihood of the scan, LH0
@@ -20,7 +21,7 @@ void ReportFitStop(FitStop stop);
 // position lines; the silent form writes nothing. `carried` goes in as what the fit before
 // the scan handed on and comes out as what the scan's last fit hands on. `positions`
 // receives the number of positions of the scan.
-double GenomeScan(const RunInputs& in, ScanForm form, int64_t perm, const TraitColumn& y, double LH0,
+double GenomeScan(Output& out, const RunInputs& in, ScanForm form, int64_t perm, const TraitColumn& y, double LH0,
                   CarriedFit& carried, FitSource& fits, int64_t& positions);
 
 }  // namespace lodscan

@@ -1,11 +1,14 @@
 // The main line of a run: inputs, trait transformation, fits, scan and permutation test.
 #include "run/run_sequence.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "input/control_file.h"
 #include "input/data_file.h"
@@ -13,10 +16,12 @@
 #include "input/parameter_file.h"
 #include "report/console.h"
 #include "report/report_lines.h"
+#include "report/run_end.h"
+#include "run/command_line.h"
 #include "run/console_answers.h"
 #include "run/fit_source.h"
 #include "run/genome_scan.h"
-#include "report/run_end.h"
+#include "run/progress_display.h"
 #include "run/thread_count.h"
 #include "run/trait_transform.h"
 
@@ -26,6 +31,8 @@ namespace {
 
 // The state that passes from fit to fit along the run, and where the fits come from.
 struct RunFits {
+  InputSession& session;
+  const RunOptions& options;
   const RunInputs& in;
   FitSource& fits;
   CarriedFit carried;
@@ -35,27 +42,34 @@ struct RunFits {
 // The no-QTL model fitted from what the last fit handed on; returns LH0.
 double FitWithoutQtl(RunFits& run, int64_t perm, const TraitColumn& y, int64_t nfree) {
   const FitOutcome fit = run.fits.NullFit(perm, y, run.carried, nfree);
-  ReportFitStop(fit.stop);
+  ReportFitStop(run.session.out, fit.stop);
   run.carried = fit.carried;
   return fit.LH;
 }
 
 // Each permutation refits the no-QTL model from where the last fit left X, STEP and ITER,
-// and scans silently; its maximum LOD is the permutation's line.
+// and scans silently; its maximum LOD is the permutation's line. Quiet output leaves out
+// the console's lines of every permutation, its LH NOT LINKED line too. On a terminal,
+// standard error shows how far the test has come.
 void PermutationTest(RunFits& run) {
-  const int32_t nperm = AskPermutations();
+  Output& out = run.session.out;
+  const int32_t nperm = AskPermutations(run.session, run.options.permutations);
   if (nperm <= 0) return;
   PermutationColumns columns(run.in);
   run.fits.StartPermutations(nperm, run.positions, columns);
+  ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, nperm);
   // Counted in 64 bits: the last permutation may be the largest 4-byte integer.
   for (int64_t p = 1; p <= nperm; ++p) {
     const std::shared_ptr<const TraitColumn> y = columns.Column(p);
     const double LH0 = FitWithoutQtl(run, p, *y, run.in.NFREE_TIED);
-    WriteNullFitConsoleLine(LH0);
+    progress.BeforeConsole();
+    if (!out.quiet) WriteNullFitConsoleLine(out, LH0);
     int64_t positions = 0;
-    const double LHMAX = GenomeScan(run.in, ScanForm::Silent, p, *y, LH0, run.carried, run.fits, positions);
-    WritePermutationLine(static_cast<int32_t>(p), LHMAX, LH0);
+    const double LHMAX = GenomeScan(out, run.in, ScanForm::Silent, p, *y, LH0, run.carried, run.fits, positions);
+    progress.BeforeConsole();
+    WritePermutationLine(out, static_cast<int32_t>(p), LHMAX, LH0);
     columns.Release(p);
+    if (p < nperm) progress.Update(p);
   }
 }
 
@@ -86,57 +100,93 @@ int ThreadsOfRun() {
   return threads;
 }
 
-void Run(RunInputs& in, int threads) {
-  ReadRunInputs(in);
+void Run(InputSession& session, const RunOptions& options, RunInputs& in, int threads) {
+  ReadRunInputs(session, options, in);
+  Output& out = session.out;
   // From here on the inputs are read-only.
   const RunInputs& inputs = in;
   const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, threads);
-  RunFits run{inputs, *fits, StartOfRun(inputs)};
+  RunFits run{session, options, inputs, *fits, StartOfRun(inputs)};
   const std::shared_ptr<const TraitColumn> y = RealTrait(inputs);
   // The run's first search counts the free flags as the file gives them.
   const double LH0 = FitWithoutQtl(run, 0, *y, inputs.NFREE_FILE);
-  WriteNullFitConsoleLine(LH0);
-  WriteNullFitResultLine(LH0, run.carried.point.X);
-  const double LHMAX = GenomeScan(inputs, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions);
-  WriteMaximumLine(LHMAX, LH0);
+  WriteNullFitConsoleLine(out, LH0);
+  WriteNullFitResultLine(out, LH0, run.carried.point.X);
+  const double LHMAX =
+      GenomeScan(out, inputs, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions);
+  WriteMaximumLine(out, LHMAX, LH0);
   if (inputs.NFIX == 0) PermutationTest(run);
-  ResultClose();
+  out.CloseResult();
+}
+
+// The console is flushed before the report, so that both keep their order on one terminal.
+void ReportEnd(Output& out, const RunEnd& end) {
+  out.Flush();
+  if (end.report.empty()) return;
+  std::fputs(end.report.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// Runs the program with the options; returns the exit status.
+int RunWithOptions(const RunOptions& options) {
+  const int threads = ThreadsOfRun();
+  Output out(stdout, StandardStreamsInteractive());
+  out.quiet = options.quiet;
+  InputSession session(out);
+  session.arguments.names = options.names;
+  int status = EXIT_FINISHED;
+  try {
+    const auto in = std::make_unique<RunInputs>();
+    Run(session, options, *in, threads);
+  } catch (const RunEnd& end) {
+    status = end.status;
+    ReportEnd(out, end);
+    // Lines written before an early end stay in the result file.
+    try {
+      out.CloseResult();
+    } catch (const RunEnd& closing) {
+      ReportEnd(out, closing);
+      if (status == EXIT_FINISHED) status = closing.status;
+    }
+  }
+  out.Flush();
+  return status;
 }
 
 }  // namespace
 
-void ReadRunInputs(RunInputs& in) {
-  ReadControlHead(in);
-  ReadDataFile(in);
+void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
+  ReadControlHead(session, in);
+  ReadDataFile(session, in);
   BuildGroupEnds(in);
-  CheckGroupCount(in);
-  ReadParameterFile(in);
-  ReadFixedGenes(in);
+  CheckGroupCount(session.out, in);
+  ReadParameterFile(session, in);
+  ReadFixedGenes(session, in);
   TransformTrait(in);
-  AskScanStep(in);
+  AskScanStep(session, options.step, in);
   char name[TEXT_LEN + 1];
-  std::FILE* file = OpenResultFile(UNIT_RESULT, in.RESFILE, TEXT_LEN, name);
-  ResultAttach(file, name);
+  std::FILE* file = OpenResultFile(session, in.RESFILE, TEXT_LEN, name);
+  session.out.AttachResult(file, name);
 }
 
 int RunProgram(int argc, char** argv) {
-  SetFileNameArguments(argc, argv);
-  const int threads = ThreadsOfRun();
-  int status = 0;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  CommandLine cl;
   try {
-    const auto in = std::make_unique<RunInputs>();
-    Run(*in, threads);
-  } catch (const RunEnd& end) {
-    status = end.status;
-    // Lines written before an early end stay in the result file.
-    try {
-      if (ResultIsOpen()) ResultClose();
-    } catch (const RunEnd& closing) {
-      if (status == 0) status = closing.status;
-    }
+    cl = ParseCommandLine(args);
+  } catch (const CommandLineError& e) {
+    std::fprintf(stderr, "lodscan: %s\nRun 'lodscan --help' for the options.\n", e.what());
+    return EXIT_COMMAND_LINE;
   }
-  ConsoleFlush();
-  return status;
+  if (cl.action == CommandLine::Action::Help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return EXIT_FINISHED;
+  }
+  if (cl.action == CommandLine::Action::Version) {
+    std::fputs(VersionText().c_str(), stdout);
+    return EXIT_FINISHED;
+  }
+  return RunWithOptions(cl.options);
 }
 
 }  // namespace lodscan

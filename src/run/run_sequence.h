@@ -2,12 +2,15 @@
 #pragma once
 
 #include "core/run_inputs.h"
+#include "input/input_session.h"
+#include "run/run_options.h"
 
 namespace lodscan {
 
 // The input stage of a run: the control, data and parameter files read and checked, the
-// trait transformed, the scan step asked and the result file opened.
-void ReadRunInputs(RunInputs& in);
+// trait transformed, the scan step asked (or taken from the options) and the result file
+// opened and attached to the session's output.
+void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in);
 
 // Runs the whole program with the command-line arguments; returns the exit status.
 int RunProgram(int argc, char** argv);

@@ -49,13 +49,13 @@ int64_t ScanPositionCount(const RunInputs& in, double step) {
   return count;
 }
 
-bool RefuseTooManyPositions(const RunInputs& in, double step) {
+bool RefuseTooManyPositions(Output& out, const RunInputs& in, double step) {
   const int64_t count = ScanPositionCount(in, step);
   if (count <= MAX_SCAN_POSITIONS) return false;
   char message[128];
   std::snprintf(message, sizeof message, " THE STEP GIVES %lld SCAN POSITIONS; AT MOST %lld ARE ALLOWED",
                 static_cast<long long>(count), static_cast<long long>(MAX_SCAN_POSITIONS));
-  WriteFreeForm(Channel::Console, {Text(message)});
+  WriteFreeForm(out, Channel::Console, {Text(message)});
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/run_inputs.h"
+#include "report/console.h"
 
 namespace lodscan {
 
@@ -26,6 +27,6 @@ int64_t ScanPositionCount(const RunInputs& in, double step);
 
 // When `step` gives more than MAX_SCAN_POSITIONS positions, writes the message that gives
 // their number and returns true (the question is then asked again).
-bool RefuseTooManyPositions(const RunInputs& in, double step);
+bool RefuseTooManyPositions(Output& out, const RunInputs& in, double step);
 
 }  // namespace lodscan

@@ -128,7 +128,7 @@ TEST(CompleteRun, FixedGeneBeforeItsGroupStopsAtTheFirstPosition) {
   Sandbox box;
   WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("2.5\n");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   const std::vector<std::string> console = CrLfLines(run.out);
   ASSERT_EQ(console.size(), 5u);
   EXPECT_EQ(console[2], "  scan: group   1   ; start at   .00  ; finish at 30.10");

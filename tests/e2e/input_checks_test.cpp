@@ -1,6 +1,7 @@
 // The input checks of a run: every message and stop, in order, before any fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +19,15 @@ std::string StopAfter(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& line : lines) out += line + "\r\n";
   return out + STOP_LINE;
+}
+
+std::vector<std::string> FileNamesIn(const Sandbox& box) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(box.dir())) {
+    names.push_back(entry.path().lexically_relative(box.dir()).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 struct Inputs {
@@ -119,7 +129,7 @@ TEST_P(InputStop, WritesItsMessagesThenTheStopLine) {
   const ProgramRun run = box.Run("1\n0\n");
   EXPECT_EQ(run.out, StopAfter(c.messages));
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1) << "a stopped run ends with status 1";
   EXPECT_FALSE(box.Exists("cross.res")) << "the result file is opened only after every input check";
 }
 
@@ -137,24 +147,76 @@ TEST(InputStop, DataFileNotCreatedWhenGenesToFixAreWrong) {
   EXPECT_FALSE(box.Exists("missing.dat"));
 }
 
-TEST(InputStop, MissingFilesAreCreatedEmptyAndEndTheRunWithAReadError) {
-  {
-    Sandbox box;
-    const ProgramRun run = box.Run("");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("run-time error 24: READ(lodscan.par)"), std::string::npos) << run.err;
-    EXPECT_TRUE(box.Exists("lodscan.par"));
-  }
-  {
-    Sandbox box;
-    WriteDefaultInputs(box);
-    std::filesystem::remove(box.dir() + "/model.prm");
-    const ProgramRun run = box.Run("");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err.rfind("\nrun-time error 24: READ(model.prm)\n- ", 0), 0u) << run.err;
-    EXPECT_EQ(box.Read("model.prm"), "");
-  }
+// A missing input file is never made (an empty file left behind would end the next run the
+// same way): the run ends with a report naming the file, its role and the folder, and the
+// folder holds what it held before.
+struct MissingCase {
+  const char* name;
+  std::function<void(const Sandbox&)> setUp;  // writes the inputs that are there
+  std::vector<std::string> args;
+  std::string answers;
+  std::string console;  // what the console shows before the end
+  std::string report;   // the report's first lines, the folder left out
+};
+
+void WriteWithout(const Sandbox& box, const char* missing, const ControlSpec& control = {}) {
+  WriteDefaultInputs(box, control);
+  std::filesystem::remove(box.dir() + "/" + missing);
+}
+
+ControlSpec BlankNames() {
+  ControlSpec control;
+  control.data = "";
+  control.parameters = "";
+  return control;
+}
+
+const std::vector<MissingCase> MISSING_CASES = {
+    {"ControlFile", [](const Sandbox&) {}, {}, "", "",
+     "\nrun-time error 32: OPEN(lodscan.par)\n- the control file does not exist; it was looked for in the folder "},
+    {"DataFile", [](const Sandbox& box) { WriteWithout(box, "cross.dat"); }, {}, "", "",
+     "\nrun-time error 32: OPEN(cross.dat)\n- the data file does not exist; it was looked for in the folder "},
+    {"ParameterFile", [](const Sandbox& box) { WriteWithout(box, "model.prm"); }, {}, "", "",
+     "\nrun-time error 32: OPEN(model.prm)\n- the parameter file does not exist; it was looked for in the folder "},
+    {"ParameterFileFromTheCommandLine", [](const Sandbox& box) { WriteWithout(box, "model.prm", BlankNames()); },
+     {"cross.dat", "-other.prm"}, "", "",
+     "\nrun-time error 32: OPEN(-other.prm)\n- the parameter file does not exist; it was looked for in the folder "},
+    {"DataFileFromThePrompt", [](const Sandbox& box) { WriteWithout(box, "cross.dat", BlankNames()); }, {},
+     "typo.dat\n", "File name missing or blank - please enter file name\r\nUNIT 1? ",
+     "\nrun-time error 32: OPEN(typo.dat)\n- the data file does not exist; it was looked for in the folder "},
+};
+
+class MissingInput : public testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingInput, IsNotCreatedAndEndsTheRun) {
+  const MissingCase& c = GetParam();
+  Sandbox box;
+  c.setUp(box);
+  const std::vector<std::string> before = FileNamesIn(box);
+  const ProgramRun run = box.Run(c.answers, c.args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, c.console);
+  const std::string folder = std::filesystem::canonical(box.dir()).string();
+  EXPECT_EQ(run.err, c.report + folder + "\n");
+  EXPECT_EQ(FileNamesIn(box), before) << "nothing is made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingInput, testing::ValuesIn(MISSING_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name with a folder part is looked for in that folder.
+TEST(MissingInput, NameWithAFolderIsLookedForThere) {
+  Sandbox box;
+  ControlSpec control;
+  control.data = "sub/cross.dat";
+  WriteDefaultInputs(box, control);
+  std::filesystem::create_directory(box.dir() + "/sub");
+  const ProgramRun run = box.Run("");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("looked for in the folder " + std::filesystem::canonical(box.dir()).string() + "/sub\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(box.Exists("sub/cross.dat"));
 }
 
 TEST(InputStop, ShortControlFileIsAnEndOfFileError) {

@@ -117,7 +117,7 @@ TEST_P(ResultIsAnInput, RefusedBeforeAnythingIsWritten) {
       STEP_PROMPT + "\r\n" + (c.asksName ? NAME_PROMPT + "\r\n" : "") + Shown(c.message(box)) + "\r\n" + STOP_LINE;
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(Snapshot(box), before) << "every file stays as it was, and none is created";
 }
 
@@ -199,7 +199,7 @@ TEST_P(NegativeFreeFlag, RefusedWhenTheFileIsRead) {
   const ProgramRun run = box.Run("2.5\n0\n");
   EXPECT_EQ(run.out, Shown(c.message) + "\r\n" + STOP_LINE);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(Snapshot(box), before);
 }
 

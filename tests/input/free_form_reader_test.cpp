@@ -4,6 +4,7 @@
 #include <string>
 
 #include "input/free_form_reader.h"
+#include "input/input_session.h"
 #include "read_test_support.h"
 
 namespace lodscan {
@@ -123,8 +124,10 @@ TEST(ReadWholeLine, GivesLinesWithoutTheirEnds) {
 }
 
 TEST(ConsoleInput, IsStandardInputNamedConsole) {
-  EXPECT_EQ(ConsoleInput().in, stdin);
-  EXPECT_STREQ(ConsoleInput().name, "console");
+  Output out;
+  const InputSession session(out);
+  EXPECT_EQ(session.keyboard.in, stdin);
+  EXPECT_STREQ(session.keyboard.name, "console");
 }
 
 }  // namespace

@@ -42,18 +42,15 @@ struct TempInput {
 };
 
 // Runs `action`, which must end the run with a run-time error (status 1); returns the
-// report written to standard error ("" and a test failure when the run does not end).
+// report the run writes to standard error ("" and a test failure when the run does not end).
 template <class Action>
 std::string RunTimeErrorReport(Action action) {
-  ::testing::internal::CaptureStderr();
   try {
     action();
   } catch (const RunEnd& end) {
-    const std::string report = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(end.status, 1);
-    return report;
+    return end.report;
   }
-  ::testing::internal::GetCapturedStderr();
   ADD_FAILURE() << "the read did not end the run";
   return "";
 }

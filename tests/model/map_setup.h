@@ -85,19 +85,19 @@ struct EndOfRun {
   std::string console;
 };
 
-// Runs `action` with the console on standard output and captures what it writes and
-// whether it ended the run.
-inline EndOfRun RunCapturingEnd(const std::function<void()>& action) {
+// Runs `action` with a console of its own on standard output and captures what it writes
+// and whether it ended the run.
+inline EndOfRun RunCapturingEnd(const std::function<void(Output&)>& action) {
   EndOfRun result;
-  ConsoleSetStream(stdout, false);
   testing::internal::CaptureStdout();
+  Output out(stdout, false);
   try {
-    action();
+    action(out);
   } catch (const RunEnd& end) {
     result.ended = true;
     result.status = end.status;
   }
-  ConsoleFlush();
+  out.Flush();
   result.console = testing::internal::GetCapturedStdout();
   return result;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "report/free_form.h"
@@ -29,50 +30,52 @@ std::string Contents(std::FILE* f) {
   return out;
 }
 
-// Console output into a temporary file; standard output again afterwards.
+// Console output into a temporary file, through an output of the test's own.
 class ConsoleTest : public testing::Test {
  protected:
   void TearDown() override {
-    ConsoleSetStream(stdout, false);
-    if (out_ != nullptr) std::fclose(out_);
+    output_.reset();
+    if (file_ != nullptr) std::fclose(file_);
   }
   void Use(bool interactive) {
-    out_ = std::tmpfile();
-    ASSERT_NE(out_, nullptr);
-    ConsoleSetStream(out_, interactive);
+    file_ = std::tmpfile();
+    ASSERT_NE(file_, nullptr);
+    output_ = std::make_unique<Output>(file_, interactive);
   }
-  std::string Shown() { return Contents(out_); }
-  std::FILE* out_ = nullptr;
+  Output& out() { return *output_; }
+  std::string Shown() { return Contents(file_); }
+  std::FILE* file_ = nullptr;
+  std::unique_ptr<Output> output_;
 };
 
 TEST_F(ConsoleTest, RedirectedBreaksBeforeEveryRecord) {
   Use(false);
-  WriteRecord(Channel::Console, Rec(" INPUT STEP FOR LINEAR SCAN:"));
-  ConsoleAnswerRead();
-  WriteFreeForm(Channel::Console, {Text(" LH NOT LINKED="), Real(-521.25)});
-  WriteRecord(Channel::Console, Rec(" next"));
+  out().Write(Channel::Console, Rec(" INPUT STEP FOR LINEAR SCAN:"));
+  out().AnswerRead();
+  WriteFreeForm(out(), Channel::Console, {Text(" LH NOT LINKED="), Real(-521.25)});
+  out().Write(Channel::Console, Rec(" next"));
   EXPECT_EQ(Shown(), "INPUT STEP FOR LINEAR SCAN:\r\n LH NOT LINKED=    -521.250000000000000\r\nnext");
 }
 
 TEST_F(ConsoleTest, InteractiveAnswerEndsThePromptLine) {
   Use(true);
-  WriteRecord(Channel::Console, Rec(" INPUT STEP FOR LINEAR SCAN:"));
-  ConsoleAnswerRead();
-  WriteRecord(Channel::Console, Rec("  LH NOT LINKED="));
-  ConsoleAnswerRead();  // only the first record after an answer is spared the break
-  ConsoleAnswerRead();
-  WriteRecord(Channel::Console, Rec(" a"));
-  WriteRecord(Channel::Console, Rec(" b"));
+  out().Write(Channel::Console, Rec(" INPUT STEP FOR LINEAR SCAN:"));
+  out().AnswerRead();
+  out().Write(Channel::Console, Rec("  LH NOT LINKED="));
+  out().AnswerRead();  // only the first record after an answer is spared the break
+  out().AnswerRead();
+  out().Write(Channel::Console, Rec(" a"));
+  out().Write(Channel::Console, Rec(" b"));
   EXPECT_EQ(Shown(), "INPUT STEP FOR LINEAR SCAN: LH NOT LINKED=a\r\nb");
 }
 
 TEST_F(ConsoleTest, DirectTextAndTheStopLine) {
   Use(false);
-  ConsoleWriteDirect("Stop - Program terminated.\r\n");  // alone: no break before it
-  WriteRecord(Channel::Console, Rec(" number of genes to fix 0,1 or 2"));
-  ConsoleWriteDirect("Stop - Program terminated.\r\n");
-  ConsoleWriteDirect("File name missing or blank - please enter file name\r\nUNIT 2? ");
-  WriteRecord(Channel::Console, Rec(" x"));
+  out().WriteDirect("Stop - Program terminated.\r\n");  // alone: no break before it
+  out().Write(Channel::Console, Rec(" number of genes to fix 0,1 or 2"));
+  out().WriteDirect("Stop - Program terminated.\r\n");
+  out().WriteDirect("File name missing or blank - please enter file name\r\nUNIT 2? ");
+  out().Write(Channel::Console, Rec(" x"));
   EXPECT_EQ(Shown(),
             "Stop - Program terminated.\r\n"
             "number of genes to fix 0,1 or 2\r\nStop - Program terminated.\r\n"
@@ -82,9 +85,9 @@ TEST_F(ConsoleTest, DirectTextAndTheStopLine) {
 TEST_F(ConsoleTest, WrappedMessageThenStop) {
   Use(false);
   WriteFreeForm(
-      Channel::Console,
+      out(), Channel::Console,
       {Text(" Groups to fix genes in are incorrect.            Should be from 1 to number of groups")});
-  ConsoleWriteDirect("Stop - Program terminated.\r\n");
+  out().WriteDirect("Stop - Program terminated.\r\n");
   EXPECT_EQ(Shown(),
             " Groups to fix genes in are incorrect.            Should be from 1 to number of\r\n"
             " groups\r\nStop - Program terminated.\r\n");
@@ -92,43 +95,56 @@ TEST_F(ConsoleTest, WrappedMessageThenStop) {
 
 TEST_F(ConsoleTest, CarriageControlCharacters) {
   Use(false);
-  WriteRecord(Channel::Console, Rec(" a"));
-  WriteRecord(Channel::Console, Rec("0b"));      // one empty line first
-  WriteRecord(Channel::Console, Rec("+c"));      // back to the start of the line
-  WriteRecord(Channel::Console, Rec("100000"));  // a new page
-  WriteRecord(Channel::Console, Rec(""));
+  out().Write(Channel::Console, Rec(" a"));
+  out().Write(Channel::Console, Rec("0b"));      // one empty line first
+  out().Write(Channel::Console, Rec("+c"));      // back to the start of the line
+  out().Write(Channel::Console, Rec("100000"));  // a new page
+  out().Write(Channel::Console, Rec(""));
   EXPECT_EQ(Shown(), "a\r\n\r\nb\rc\r\n\f00000\r\n");
+}
+
+// The line break a record would write comes at once: the bytes stay the same.
+TEST_F(ConsoleTest, EndingTheLineEarlyKeepsTheBytes) {
+  Use(false);
+  out().EndConsoleLine();  // nothing on the line yet: nothing written
+  out().Write(Channel::Console, Rec(" a"));
+  out().EndConsoleLine();
+  out().Write(Channel::Console, Rec(" b"));
+  out().WriteDirect("Stop - Program terminated.\r\n");
+  EXPECT_EQ(Shown(), "a\r\nb\r\nStop - Program terminated.\r\n");
 }
 
 TEST(ResultFile, WholeRecordThenCrLf) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
-  ResultAttach(f, "out.res");
-  EXPECT_TRUE(ResultIsOpen());
-  WriteRecord(Channel::Result, Rec("  MAX.LOD=   2.25000"));
-  WriteRecord(Channel::Result, Rec(""));
-  WriteFreeForm(Channel::Result, {Int(7)});
+  Output out;
+  out.AttachResult(f, "out.res");
+  EXPECT_TRUE(out.ResultIsOpen());
+  out.Write(Channel::Result, Rec("  MAX.LOD=   2.25000"));
+  out.Write(Channel::Result, Rec(""));
+  WriteFreeForm(out, Channel::Result, {Int(7)});
   EXPECT_EQ(Contents(f), "  MAX.LOD=   2.25000\r\n\r\n           7\r\n");
-  ResultClose();
-  EXPECT_FALSE(ResultIsOpen());
-  ResultClose();  // closing twice does nothing
+  out.CloseResult();
+  EXPECT_FALSE(out.ResultIsOpen());
+  out.CloseResult();  // closing twice does nothing
 }
 
 TEST(ResultFile, FailedWriteEndsTheRun) {
   std::FILE* f = std::fopen("/dev/full", "wb");
   ASSERT_NE(f, nullptr);
-  ResultAttach(f, "full.res   ");
-  testing::internal::CaptureStderr();
+  Output out;
+  out.AttachResult(f, "full.res   ");
   int status = -1;
+  std::string report;
   try {
-    WriteRecord(Channel::Result, Rec("    12  MAX.LOD=    .87500"));
+    out.Write(Channel::Result, Rec("    12  MAX.LOD=    .87500"));
   } catch (const RunEnd& end) {
     status = end.status;
+    report = end.report;
   }
-  std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  EXPECT_NE(err.find("run-time error 30: WRITE(full.res)\n- "), std::string::npos) << err;
-  EXPECT_FALSE(ResultIsOpen());  // let go, so the end of the run reports nothing more
+  EXPECT_EQ(report.rfind("\nrun-time error 30: WRITE(full.res)\n- ", 0), 0u) << report;
+  EXPECT_FALSE(out.ResultIsOpen());  // let go, so the end of the run reports nothing more
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ TEST(ScanPositionCount, SumsGiveTheScansOwnPositions) {
 TEST(ScanPositionCount, TheLimitItselfIsAllowed) {
   OneGroupFromTo(0.0, 999999.0);
   EXPECT_EQ(ScanPositionCount(*inputs, 1.0), MAX_SCAN_POSITIONS);
-  EXPECT_FALSE(RefuseTooManyPositions(*inputs, 1.0));
+  Output out;  // nothing is written when the step is allowed
+  EXPECT_FALSE(RefuseTooManyPositions(out, *inputs, 1.0));
   OneGroupFromTo(0.0, 1000000.0);
   EXPECT_EQ(ScanPositionCount(*inputs, 1.0), MAX_SCAN_POSITIONS + 1);
 }

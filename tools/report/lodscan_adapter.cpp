@@ -105,7 +105,9 @@ template <typename Read>
 auto WithReadReport(const char* what, const std::string& path, Read read) {
   try {
     return read(path);
-  } catch (const RunEnd&) {
+  } catch (const RunEnd& end) {
+    std::fputs(end.report.c_str(), stderr);
+    std::fflush(stderr);
     throw ReportError(std::string("cannot read the ") + what + " " + path + " (see the report above)");
   }
 }
