@@ -6,7 +6,7 @@
 #include "import/import_error.h"
 #include "import/number_text.h"
 #include "import/program_limits.h"
-#include "import/trait_scale.h"
+#include "run/trait_transform.h"
 
 namespace lodscan::import {
 
@@ -40,10 +40,17 @@ bool ReadTrait(const RowReading& r, Number& trait) {
     Fail(CellPlace(r, c), NotANumber("trait value", cell) + hint);
   }
   if (status == NumberStatus::OutOfRange) Fail(CellPlace(r, c), individual + ", beyond the range of numbers");
-  if (trait.value < 0.0)
-    Fail(CellPlace(r, c), individual + "; the program's trait transformation takes no value below 0");
-  if (!std::isfinite(TransformedTrait(trait.value)))
-    Fail(CellPlace(r, c), individual + ", too large for the program's trait transformation");
+  if (r.choices.transform != TraitTransform::Fixed) return true;
+  if (trait.value < 0.0) {
+    Fail(CellPlace(r, c), individual +
+                              "; the program's trait transformation (--transform fixed) takes no value below 0: "
+                              "import with --transform none to analyse the trait as measured");
+  }
+  if (!std::isfinite(TransformedTrait(trait.value))) {
+    Fail(CellPlace(r, c), individual +
+                              ", too large for the program's trait transformation (--transform fixed): import "
+                              "with --transform none to analyse the trait as measured");
+  }
   return true;
 }
 
