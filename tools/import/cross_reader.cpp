@@ -44,6 +44,7 @@ Cross ReadCross(CsvReader& csv, const CrossChoices& choices) {
   const CrossLayout layout = ReadMapRows(csv, choices, cross);
   ReadIndividualRows(csv, layout, choices, cross);
   WarnMapOrder(layout, cross);
+  WarnColocatedConflicts(cross);
   return cross;
 }
 

@@ -17,8 +17,8 @@ enum class TraitTransform { None, Fixed };
 struct CrossChoices {
   std::string trait;                               // phenotype name; empty: the first phenotype
   std::vector<std::string> chromosomes;            // empty: all
-  std::string code1 = "A";                         // genotype coded 1
-  std::string code3 = "H";                         // genotype coded 3
+  std::string code1;                               // genotype coded 1; empty: recognised from the file
+  std::string code3;                               // genotype coded 3 (genotype_codes.h)
   std::vector<std::string> missing = {"-", "NA"};  // an empty cell is missing too
   TraitTransform transform = TraitTransform::None;
 };

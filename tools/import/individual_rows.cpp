@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "import/cross_rows.h"
+#include "import/genotype_codes.h"
 #include "import/import_error.h"
 #include "import/number_text.h"
 #include "import/program_limits.h"
@@ -18,6 +19,7 @@ struct RowReading {
   const CrossChoices& choices;
   const CsvRecord& row;
   long number;  // the individual's number among the rows after the map, from 1
+  GenotypeCodes& codes;
 };
 
 bool IsMissing(const CrossChoices& choices, std::string_view cell) {
@@ -56,15 +58,7 @@ bool ReadTrait(const RowReading& r, Number& trait) {
 
 int GenotypeCode(const RowReading& r, int c) {
   const std::string_view cell = Trimmed(r.row.fields[static_cast<size_t>(c)]);
-  if (cell == r.choices.code1) return 1;
-  if (cell == r.choices.code3) return 3;
-  if (IsMissing(r.choices, cell)) return 0;
-  const bool otherParent = r.choices.code3 == "H" && cell == "B";
-  Fail(CellPlace(r, c), "genotype '" + std::string(cell) + "' of individual " + std::to_string(r.number) +
-                            " is neither " + r.choices.code1 + " nor " + r.choices.code3 + ", nor a missing code (" +
-                            NameList(r.choices.missing) +
-                            "); the program's model has two genotypes, as in a backcross" +
-                            (otherParent ? ": for a backcross to the other parent, give --genotypes A,B" : ""));
+  return r.codes.Number(cell, CodePlace{CellPlace(r, c), r.number});
 }
 
 void Keep(const RowReading& r, const Number& trait, std::vector<int> codes, Cross& cross) {
@@ -98,9 +92,11 @@ void ReadRow(const RowReading& r, Cross& cross) {
 void ReadIndividualRows(CsvReader& csv, const CrossLayout& layout, const CrossChoices& choices, Cross& cross) {
   CsvRecord row;
   long number = 0;
-  while (csv.Next(row)) ReadRow(RowReading{csv.file(), layout, choices, row, ++number}, cross);
+  GenotypeCodes codes(choices);
+  while (csv.Next(row)) ReadRow(RowReading{csv.file(), layout, choices, row, ++number, codes}, cross);
   if (number == 0) Fail(Place(csv.file(), csv.line()), "no individual: the file ends after its three map rows");
   if (cross.individuals.empty()) Fail(Place(csv.file(), 0), "no individual has a value of trait " + cross.traitName);
+  codes.Resolve(cross);
 }
 
 }  // namespace lodscan::import

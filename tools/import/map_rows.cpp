@@ -88,6 +88,24 @@ std::vector<Chromosome> Chosen(const std::string& file, const CsvRecord& row, co
   return all;
 }
 
+// The X chromosome of a backcross is inherited by sex: half the individuals carry one copy,
+// and the model fitted here, with no sex, would misread them. Left out with a warning.
+std::vector<Chromosome> WithoutX(const std::string& file, const CsvRecord& row, std::vector<Chromosome> chosen,
+                                 Cross& cross) {
+  const auto isX = [](const Chromosome& ch) { return ch.name == "X" || ch.name == "x"; };
+  for (const auto& ch : chosen) {
+    if (isX(ch)) {
+      cross.warnings.push_back("chromosome " + ch.name + " (" + std::to_string(ch.columns.size()) +
+                               (ch.columns.size() == 1 ? " marker" : " markers") +
+                               ") left out: the X chromosome of a backcross needs a sex-aware model, which "
+                               "lodscan does not have");
+    }
+  }
+  std::erase_if(chosen, isX);
+  if (chosen.empty()) Fail(Place(file, row.line), "no chromosome is left once the X chromosome is left out");
+  return chosen;
+}
+
 // One group per chosen chromosome, its markers in file order, even when they are apart.
 void FormGroups(const std::vector<Chromosome>& chosen, CrossLayout& layout, Cross& cross) {
   for (const auto& ch : chosen) {
@@ -117,7 +135,8 @@ void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout&
   CheckWidth(csv.file(), row, layout);
   FindPhenotypes(csv.file(), row, layout);
   ChooseTrait(csv.file(), choices, layout, cross);
-  FormGroups(Chosen(csv.file(), row, choices, Chromosomes(row, layout.phenotypes)), layout, cross);
+  FormGroups(WithoutX(csv.file(), row, Chosen(csv.file(), row, choices, Chromosomes(row, layout.phenotypes)), cross),
+             layout, cross);
   CheckMarkerCount(csv.file(), row, layout, cross);
   for (int c : layout.markerColumns) cross.markers.push_back(Marker{layout.names[static_cast<size_t>(c)], c + 1});
 }
