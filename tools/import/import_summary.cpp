@@ -1,8 +1,9 @@
 // The summary printed after an import.
 #include "import/import_summary.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include "import/real_field.h"
@@ -26,8 +27,7 @@ std::string Individuals(const Cross& cross) {
 
 std::string Trait(const ImportReport& r) {
   const auto [low, high] = std::minmax_element(r.trait.begin(), r.trait.end());
-  char scaled[128];
-  std::snprintf(scaled, sizeof scaled, "mean %.6g, variance %.6g", r.scale.mean, r.scale.variance);
+  const std::string scaled = fmt::format("mean {:.6g}, variance {:.6g}", r.scale.mean, r.scale.variance);
   return "  trait " + r.cross.traitName + ": " + FixedText(*low, r.cross.traitDecimals) + " to " +
          FixedText(*high, r.cross.traitDecimals) + "; transformed as the program does it: " + scaled + "\n";
 }
@@ -36,9 +36,7 @@ std::string Groups(const ImportReport& r) {
   std::string text = "  group  label  markers  chromosome\n";
   for (size_t g = 0; g < r.cross.groups.size(); ++g) {
     const Group& group = r.cross.groups[g];
-    char line[64];
-    std::snprintf(line, sizeof line, "  %5zu  %5d  %7d  ", g + 1, r.labels[g], group.count);
-    text += line + group.chromosome;
+    text += fmt::format("  {:5}  {:5}  {:7}  ", g + 1, r.labels[g], group.count) + group.chromosome;
     if (std::to_string(r.labels[g]) != group.chromosome)
       text += " (not a number of its own: label " + std::to_string(r.labels[g]) + ")";
     if (group.gathered) text += " (its markers were apart in the file, gathered here in file order)";

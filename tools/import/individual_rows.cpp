@@ -3,12 +3,15 @@
 #include <cmath>
 
 #include "import/cross_rows.h"
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/number_text.h"
 #include "import/program_limits.h"
 #include "import/trait_scale.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 
@@ -24,8 +27,8 @@ bool IsMissing(const CrossChoices& choices, std::string_view cell) {
   return cell.empty() || std::find(choices.missing.begin(), choices.missing.end(), cell) != choices.missing.end();
 }
 
-std::string CellPlace(const RowReading& r, int c) {
-  return Place(r.file, r.row.lines[static_cast<size_t>(c)], c + 1, ColumnName(r.layout, c));
+Place CellPlace(const RowReading& r, int c) {
+  return Place{r.file, r.row.lines[static_cast<size_t>(c)], c + 1, ColumnName(r.layout, c)};
 }
 
 // The trait value; false when it is missing.
@@ -62,7 +65,7 @@ int GenotypeCode(const RowReading& r, int c) {
 
 void Keep(const RowReading& r, const Number& trait, std::vector<int> codes, Cross& cross) {
   if (static_cast<int>(cross.individuals.size()) == MAX_INDIVIDUALS) {
-    Fail(Place(r.file, r.row.line), "individual " + std::to_string(r.number) +
+    Fail(Place{r.file, r.row.line}, "individual " + std::to_string(r.number) +
                                         " is one too many: the program takes at most " +
                                         std::to_string(MAX_INDIVIDUALS) + " individuals with a value of the trait (" +
                                         cross.traitName + "); keep fewer rows in the file");
@@ -92,8 +95,8 @@ void ReadIndividualRows(CsvReader& csv, const CrossLayout& layout, const CrossCh
   CsvRecord row;
   long number = 0;
   while (csv.Next(row)) ReadRow(RowReading{csv.file(), layout, choices, row, ++number}, cross);
-  if (number == 0) Fail(Place(csv.file(), csv.line()), "no individual: the file ends after its three map rows");
-  if (cross.individuals.empty()) Fail(Place(csv.file(), 0), "no individual has a value of trait " + cross.traitName);
+  if (number == 0) Fail(Place{csv.file(), csv.line()}, "no individual: the file ends after its three map rows");
+  if (cross.individuals.empty()) Fail(Place{csv.file(), 0}, "no individual has a value of trait " + cross.traitName);
 }
 
 }  // namespace lodscan::import
