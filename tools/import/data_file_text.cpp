@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/program_limits.h"
 #include "import/real_field.h"
 #include "report/formatted.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 
@@ -75,7 +78,7 @@ std::string IndividualLines(const Cross& cross, const WrittenTrait& trait, DataF
   const RealField field = FitField(trait.values, trait.decimals);
   const int markers = static_cast<int>(cross.markers.size());
   if (field.width + 1 + markers > FORMAT_LINE)
-    Fail(cross.file, "the trait values are too long for the lines of the data file");
+    Fail(Place{cross.file}, "the trait values are too long for the lines of the data file");
   data.individualFormat = std::string("(")
                               .append(Field('F', field.width, field.decimals))
                               .append(",1X,")

@@ -8,7 +8,7 @@
 
 #include "core/run_inputs.h"
 #include "import/control_file_text.h"
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "input/control_file.h"
 #include "input/data_file.h"
 #include "input/input_folder.h"
@@ -18,6 +18,9 @@
 #include "run/trait_transform.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace fs = std::filesystem;
 
@@ -87,7 +90,7 @@ struct Comparer {
   std::string file;
   void Same(bool same, const std::string& what, const std::string& read, const std::string& meant) const {
     if (!same) {
-      Fail(file, "read back by the program's own readers, " + what + " is " + read + " where " + meant +
+      Fail(Place{file}, "read back by the program's own readers, " + what + " is " + read + " where " + meant +
                      " was meant; the folder is not left behind (please report this fault of lodscan-import)");
     }
   }
@@ -183,7 +186,7 @@ void ReadFolderBack(const fs::path& folder, const MeantFolder& meant) {
       ReadAsTheProgram(*in);
     } catch (const RunEnd&) {
       const std::string said = console.Text();
-      Fail(folder.string(), "the program cannot read the folder written (" +
+      Fail(Place{folder.string()}, "the program cannot read the folder written (" +
                                 (said.empty() ? "run-time error: see above" : "it says: " + said) +
                                 "); the folder is not left behind (please report this fault of lodscan-import)");
     }

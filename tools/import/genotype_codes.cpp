@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "import/cross_rows.h"
-#include "import/import_error.h"
+#include "common/tool_error.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 

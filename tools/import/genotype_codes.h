@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/tool_error.h"
 #include "import/cross.h"
 #include "import/cross_reader.h"
 
@@ -25,7 +26,7 @@ inline constexpr CodePair KNOWN_PAIRS[] = {{"A", "H"},   {"B", "H"},   {"AA", "A
 
 // Where a code was first met.
 struct CodePlace {
-  std::string place;  // file, line, column and marker
+  toolkit::Place place;  // file, line, column and marker
   long individual = 0;
 };
 

@@ -1,8 +1,9 @@
 // The summary printed after an import.
 #include "import/import_summary.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include "import/real_field.h"
@@ -51,9 +52,7 @@ std::string Groups(const ImportReport& r) {
   std::string text = "  group  label  markers  chromosome\n";
   for (size_t g = 0; g < r.cross.groups.size(); ++g) {
     const Group& group = r.cross.groups[g];
-    char line[64];
-    std::snprintf(line, sizeof line, "  %5zu  %5d  %7d  ", g + 1, r.labels[g], group.count);
-    text += line + group.chromosome;
+    text += fmt::format("  {:5}  {:5}  {:7}  ", g + 1, r.labels[g], group.count) + group.chromosome;
     if (std::to_string(r.labels[g]) != group.chromosome)
       text += " (not a number of its own: label " + std::to_string(r.labels[g]) + ")";
     if (group.gathered) text += " (its markers were apart in the file, gathered here in file order)";

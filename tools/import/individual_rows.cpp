@@ -4,12 +4,15 @@
 
 #include "import/cross_rows.h"
 #include "import/genotype_codes.h"
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/number_text.h"
 #include "import/program_limits.h"
 #include "run/trait_transform.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 
@@ -26,8 +29,8 @@ bool IsMissing(const CrossChoices& choices, std::string_view cell) {
   return cell.empty() || std::find(choices.missing.begin(), choices.missing.end(), cell) != choices.missing.end();
 }
 
-std::string CellPlace(const RowReading& r, int c) {
-  return Place(r.file, r.row.lines[static_cast<size_t>(c)], c + 1, ColumnName(r.layout, c));
+Place CellPlace(const RowReading& r, int c) {
+  return Place{r.file, r.row.lines[static_cast<size_t>(c)], c + 1, ColumnName(r.layout, c)};
 }
 
 // The trait value; false when it is missing.
@@ -63,7 +66,7 @@ int GenotypeCode(const RowReading& r, int c) {
 
 void Keep(const RowReading& r, const Number& trait, std::vector<int> codes, Cross& cross) {
   if (static_cast<int>(cross.individuals.size()) == MAX_INDIVIDUALS) {
-    Fail(Place(r.file, r.row.line), "individual " + std::to_string(r.number) +
+    Fail(Place{r.file, r.row.line}, "individual " + std::to_string(r.number) +
                                         " is one too many: the program takes at most " +
                                         std::to_string(MAX_INDIVIDUALS) + " individuals with a value of the trait (" +
                                         cross.traitName + "); keep fewer rows in the file");

@@ -3,12 +3,14 @@
 
 #include <cmath>
 
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/real_field.h"
 #include "report/digits.h"
 #include "report/formatted.h"
 
 namespace lodscan::import {
+
+using toolkit::ToolError;
 
 namespace {
 
@@ -73,12 +75,12 @@ void ReadBackLine(const std::string& line, double (&v)[4]) {
 // upper bound above the lower one, a variance above 0.
 void CheckLine(const ParameterLine& p, const std::string& line, bool variance) {
   if (line.size() < static_cast<size_t>(REAL_COLUMN + 4 * REAL_WIDTH))
-    throw ImportError("a parameter line is cut short");
+    throw ToolError("a parameter line is cut short");
   double v[4];
   ReadBackLine(line, v);
   const bool inside = p.free ? (v[2] < v[0] && v[0] < v[3]) : (v[2] <= v[0] && v[0] <= v[3]);
   if (!inside || !(v[2] < v[3]) || (variance && !(v[0] > 0.0))) {
-    throw ImportError("the transformed trait does not fit the fields of the parameter file (" + p.name +
+    throw ToolError("the transformed trait does not fit the fields of the parameter file (" + p.name +
                       "): its values vary too little for their size");
   }
 }

@@ -230,9 +230,10 @@ TEST(BadInput, CommandLinesThatCannotBeFollowed) {
   } cases[] = {
       {{}, "no CSV file named"},
       {{"a.csv", "b.csv"}, "one CSV file only: 'a.csv' and 'b.csv'"},
-      {{"a.csv", "--map", "x"}, "unknown option --map"},
-      {{"a.csv", "--trait"}, "--trait needs a value"},
-      {{"a.csv", "--trait="}, "--trait needs a value"},
+      {{"a.csv", "--map", "x"}, "The following argument was not expected: --map"},
+      {{"a.csv", "--trait"}, "--trait: 1 required TEXT missing"},
+      {{"a.csv", "--trait="}, "--trait: 1 required TEXT missing"},
+      {{"a.csv", "-o", "x", "-o", "y"}, "-o: At Most 1 required but received 2"},
       {{"a.csv", "--genotypes", "A"}, "--genotypes takes two different codes"},
       {{"a.csv", "--genotypes", "A,A"}, "--genotypes takes two different codes"},
       {{"a.csv", "--chr", "1,,2"}, "--chr: an empty name in the list '1,,2'"},
@@ -242,7 +243,7 @@ TEST(BadInput, CommandLinesThatCannotBeFollowed) {
     std::ostringstream out, err;
     EXPECT_EQ(RunImport(c.args, out, err), 2);
     EXPECT_EQ(err.str().rfind("lodscan-import: " + c.message, 0), 0u) << err.str();
-    EXPECT_NE(err.str().find("usage: lodscan-import CROSS.csv"), std::string::npos);
+    EXPECT_NE(err.str().find("\nTry 'lodscan-import --help'.\n"), std::string::npos);
   }
 }
 
