@@ -162,7 +162,7 @@ void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& 
   CheckGroupCount(session.out, in);
   ReadParameterFile(session, in);
   ReadFixedGenes(session, in);
-  TransformTrait(in);
+  TransformTrait(session.out, in);
   AskScanStep(session, options.step, in);
   char name[TEXT_LEN + 1];
   std::FILE* file = OpenResultFile(session, in.RESFILE, TEXT_LEN, name);

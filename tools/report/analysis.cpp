@@ -1,5 +1,5 @@
 // What the report shows of a run: thresholds, and each scanned group's peak with its p-value.
-#include "analysis.h"
+#include "report/analysis.h"
 
 namespace lodscan::report_tool {
 

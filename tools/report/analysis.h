@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "group_peak.h"
-#include "marker_map.h"
-#include "result_file.h"
-#include "thresholds.h"
+#include "report/group_peak.h"
+#include "report/marker_map.h"
+#include "report/result_file.h"
+#include "report/thresholds.h"
 
 namespace lodscan::report_tool {
 

@@ -1,5 +1,5 @@
 // The largest peak of a group's LOD profile and its 1.5-LOD support interval.
-#include "group_peak.h"
+#include "report/group_peak.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "result_file.h"
+#include "report/result_file.h"
 
 namespace lodscan::report_tool {
 

@@ -29,7 +29,7 @@ struct MapColumns {
 MapColumns ReadMapColumns(const std::string& path);
 
 // The lines of a text file as lodscan reads them: the data of a line ends at its first
-// CR or LF. Opening fails with a ReportError naming the file.
+// CR or LF. Opening fails with a ToolError naming the file.
 class LineFile {
  public:
   explicit LineFile(const std::string& path);

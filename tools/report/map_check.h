@@ -1,13 +1,13 @@
 // Whether a result file's groups and markers exist in the marker map it is shown with.
 #pragma once
 
-#include "marker_map.h"
-#include "result_file.h"
+#include "report/marker_map.h"
+#include "report/result_file.h"
 
 namespace lodscan::report_tool {
 
 // A group number beyond the map's groups, or a marker number beyond its markers, means the
-// data file is not the one of this run: a ReportError naming the result file's line.
+// data file is not the one of this run: a ToolError naming the result file's line.
 void CheckScanAgainstMap(const ResultFile& result, const MarkerMap& map);
 
 }  // namespace lodscan::report_tool

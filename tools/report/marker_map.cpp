@@ -1,9 +1,9 @@
 // The marker map of a data file: markers, their positions, and the groups they form.
-#include "marker_map.h"
+#include "report/marker_map.h"
 
 #include <utility>
 
-#include "lodscan_adapter.h"
+#include "report/lodscan_adapter.h"
 
 namespace lodscan::report_tool {
 

@@ -1,5 +1,5 @@
 // Tick steps and tick values of the picture's axes.
-#include "nice_scale.h"
+#include "report/nice_scale.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,10 +1,10 @@
 // Where everything of the picture goes: the page, a panel per scanned group, the LOD scale.
-#include "plot_geometry.h"
+#include "report/plot_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "nice_scale.h"
+#include "report/nice_scale.h"
 
 namespace lodscan::report_tool {
 

@@ -1,13 +1,13 @@
 // The picture of a run: the LOD profile along the genome, thresholds and peaks, as SVG.
-#include "profile_plot.h"
+#include "report/profile_plot.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "nice_scale.h"
-#include "plot_geometry.h"
-#include "svg_writer.h"
+#include "report/nice_scale.h"
+#include "report/plot_geometry.h"
+#include "report/svg_writer.h"
 
 namespace lodscan::report_tool {
 

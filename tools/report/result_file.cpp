@@ -1,11 +1,14 @@
 // A whole result file: the scan of every group, the maximum line and the permutation maxima.
-#include "result_file.h"
+#include "report/result_file.h"
 
-#include "lodscan_adapter.h"
-#include "report_error.h"
-#include "result_line.h"
+#include "report/lodscan_adapter.h"
+#include "common/tool_error.h"
+#include "report/result_line.h"
 
 namespace lodscan::report_tool {
+
+using toolkit::ToolError;
+using toolkit::Place;
 
 namespace {
 
@@ -26,14 +29,14 @@ class Reader {
   }
 
   void End(long lines) {
-    if (lines == 0) throw ReportError(AtLine(r_.file, 1, "the file is empty: no position lines"));
+    if (lines == 0) throw ToolError(Place{r_.file, 1}, "the file is empty: no position lines");
     number_ = lines;
     CloseGroup();
     if (r_.groups.empty()) Fail("the file ends without any position line");
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const { throw ReportError(AtLine(r_.file, number_, what)); }
+  [[noreturn]] void Fail(const std::string& what) const { throw ToolError(Place{r_.file, number_}, what); }
 
   void InScan(const char* what) const {
     if (r_.hasMaximum) Fail(std::string(what) + " after the MAX.LOD line");
@@ -43,8 +46,7 @@ class Reader {
   void CloseGroup() const {
     if (r_.groups.empty() || !r_.groups.back().points.empty()) return;
     const GroupScan& g = r_.groups.back();
-    throw ReportError(AtLine(r_.file, g.headerLine,
-                             "the scan header of group " + std::to_string(g.group) + " has no position lines"));
+    throw ToolError(Place{r_.file, g.headerLine}, "the scan header of group " + std::to_string(g.group) + " has no position lines");
   }
 
   void Header(const ResultLine& line) {

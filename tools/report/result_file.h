@@ -32,7 +32,7 @@ struct ResultFile {
 
 // Reads a result file, checking the order of its lines: the null-fit line, then every
 // scanned group's header and its position lines, the MAX.LOD line, the permutation lines.
-// Any fault is a ReportError naming the file and the line.
+// Any fault is a ToolError naming the file and the line.
 ResultFile ReadResultFile(const std::string& file);
 
 }  // namespace lodscan::report_tool

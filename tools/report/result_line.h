@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "lodscan_adapter.h"
+#include "report/lodscan_adapter.h"
 
 namespace lodscan::report_tool {
 
@@ -26,7 +26,7 @@ struct LinePlace {
 
 // Recognises the line as one of the result file's kinds (the null-fit line only as
 // line 1) and takes its values. A line that is no complete line of any kind, or whose
-// needed value is not a number as lodscan writes it, is a ReportError naming the line.
+// needed value is not a number as lodscan writes it, is a ToolError naming the line.
 ResultLine ReadResultLine(const std::string& text, const LinePlace& place);
 
 }  // namespace lodscan::report_tool

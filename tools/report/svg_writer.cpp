@@ -1,5 +1,5 @@
 // A small writer of SVG text: nested elements, escaped texts, numbers with fixed decimals.
-#include "svg_writer.h"
+#include "report/svg_writer.h"
 
 #include <cmath>
 #include <cstdio>

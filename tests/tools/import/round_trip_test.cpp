@@ -15,7 +15,7 @@ constexpr const char* SHORT_RUN = "5\n1\n";  // step 5 cM, one permutation
 // The imported folder of the bundled cross, in box/hyper.
 void ImportHyper(const Sandbox& box, const CsvStyle& style = {}) {
   box.Write("hyper.csv", HyperCsv(ReadBundledHyper(), style));
-  const Imported run = RunImportIn(box, {"@/hyper.csv"});
+  const Imported run = RunImportIn(box, {"@/hyper.csv", "--transform", "fixed"});
   ASSERT_EQ(run.status, 0) << run.err;
 }
 

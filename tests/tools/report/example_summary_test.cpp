@@ -1,11 +1,11 @@
 // The summary of the bundled example (its result file of 5 permutations, kept as a fixture).
 #include <gtest/gtest.h>
 
-#include "analysis.h"
-#include "map_check.h"
-#include "marker_map.h"
-#include "result_file.h"
-#include "summary.h"
+#include "report/analysis.h"
+#include "report/map_check.h"
+#include "report/marker_map.h"
+#include "report/result_file.h"
+#include "report/summary.h"
 #include "test_files.h"
 
 namespace lodscan::report_tool {

@@ -1,13 +1,13 @@
 // The picture: well-formed SVG with a path per group, the threshold lines and the peak marks.
-#include "profile_plot.h"
+#include "report/profile_plot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "analysis.h"
-#include "marker_map.h"
-#include "result_file.h"
+#include "report/analysis.h"
+#include "report/marker_map.h"
+#include "report/result_file.h"
 #include "test_files.h"
 #include "xml_check.h"
 

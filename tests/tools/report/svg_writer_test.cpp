@@ -1,5 +1,5 @@
 // The SVG writer: escaping of texts, numbers with fixed decimals, well-formed nesting.
-#include "svg_writer.h"
+#include "report/svg_writer.h"
 
 #include <gtest/gtest.h>
 
