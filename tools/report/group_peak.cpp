@@ -47,6 +47,7 @@ GroupPeak FindGroupPeak(const std::vector<ScanPoint>& points) {
   peak.marker = p.marker;
   peak.from = LowEnd(points, peak.index);
   peak.to = HighEnd(points, peak.index);
+  peak.toEnd = !Fallen(points.back(), LodUnits(peak.lod)) && peak.to == points.back().position;
   return peak;
 }
 

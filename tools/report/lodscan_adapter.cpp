@@ -97,6 +97,8 @@ MapColumns ReadMap(const std::string& path) {
   FieldRead(file.unit, TEXT_LINE_FORMAT, {DestText(positionFormat, TEXT_LEN)});
   FieldRead(file.unit, TEXT_LINE_FORMAT, {DestText(individualFormat, TEXT_LEN)});
   MapColumns map;
+  map.title = std::string(title, TEXT_LEN);
+  map.title.erase(map.title.find_last_not_of(" \0") + 1);
   for (int16_t label : ReadMarkerValues<int16_t>(file.unit, labelFormat, markers)) map.labels.push_back(label);
   map.positions = ReadMarkerValues<double>(file.unit, positionFormat, markers);
   return map;

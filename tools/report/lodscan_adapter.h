@@ -23,6 +23,7 @@ ControlNames ReadControlNames(const std::string& path);
 // The marker map of a data file, read with the data file's own format texts: the group
 // label and the position (cM) of markers 1..n, marker k at index k-1.
 struct MapColumns {
+  std::string title;  // the data file's first line, without its trailing blanks
   std::vector<int> labels;
   std::vector<double> positions;
 };

@@ -55,6 +55,19 @@ void CheckScanRange(const ResultFile& result, const GroupScan& g, const MarkerMa
 
 }  // namespace
 
+void ResolveStarredMarkers(ResultFile& result, const MarkerMap& map) {
+  for (GroupScan& g : result.groups) {
+    if (g.group < 1 || static_cast<size_t>(g.group) > map.groups.size()) continue;
+    const MapGroup& group = map.groups[static_cast<size_t>(g.group) - 1];
+    for (ScanPoint& p : g.points) {
+      if (!p.markerStars) continue;
+      size_t k = group.first;
+      while (k < group.last && map.PositionOf(k + 1) <= p.position + WRITTEN_SLACK) ++k;
+      p.marker = static_cast<int>(k);
+    }
+  }
+}
+
 void CheckScanAgainstMap(const ResultFile& result, const MarkerMap& map) {
   for (const GroupScan& g : result.groups) {
     if (static_cast<size_t>(g.group) > map.groups.size()) {

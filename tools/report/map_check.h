@@ -10,4 +10,8 @@ namespace lodscan::report_tool {
 // data file is not the one of this run: a ToolError naming the result file's line.
 void CheckScanAgainstMap(const ResultFile& result, const MarkerMap& map);
 
+// Gives every position whose marker number the file shows as asterisks the marker of the
+// map at or before it in its group (the group's first marker when none lies before).
+void ResolveStarredMarkers(ResultFile& result, const MarkerMap& map);
+
 }  // namespace lodscan::report_tool

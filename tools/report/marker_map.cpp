@@ -22,7 +22,9 @@ MarkerMap BuildMarkerMap(std::string file, std::vector<int> labels, std::vector<
 
 MarkerMap ReadMarkerMap(const std::string& file) {
   MapColumns columns = ReadMapColumns(file);
-  return BuildMarkerMap(file, std::move(columns.labels), std::move(columns.positions));
+  MarkerMap map = BuildMarkerMap(file, std::move(columns.labels), std::move(columns.positions));
+  map.title = std::move(columns.title);
+  return map;
 }
 
 }  // namespace lodscan::report_tool

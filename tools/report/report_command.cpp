@@ -1,34 +1,57 @@
 // The report command from its arguments to its exit status: read, summarise, draw.
 #include "report/report_command.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "common/tool_main.h"
 #include "common/whole_file.h"
 #include "report/analysis.h"
 #include "report/map_check.h"
+#include "report/marker_names.h"
+#include "report/plot_title.h"
 #include "report/marker_map.h"
 #include "report/profile_plot.h"
 #include "report/report_inputs.h"
 #include "report/report_options.h"
 #include "report/result_file.h"
+#include "report/result_tables.h"
+#include "report/scene_render.h"
 #include "report/summary.h"
 
 namespace lodscan::report_tool {
 
 namespace {
 
-void Report(const ReportInputs& in, std::ostream& out) {
-  const ResultFile result = ReadResultFile(in.resultFile);
+// The markers' names from the table beside the data file, when there is one.
+std::vector<std::string> MarkerNames(const ReportInputs& in, const MarkerMap& map) {
+  const std::filesystem::path table = MarkerTableBeside(in.dataFile);
+  std::error_code error;
+  if (!std::filesystem::exists(table, error)) return {};
+  return ReadMarkerNames(table, map);
+}
+
+void Report(const ReportOptions& options, std::ostream& out) {
+  const ReportInputs in = ResolveInputs(options);
+  const PageSize size = options.size.empty() ? PageSize{} : ParsePageSize(options.size);
+  ResultFile result = ReadResultFile(in.resultFile);
+  const PictureFormat format = PictureFormatOf(in.picture);
   std::optional<MarkerMap> map;
+  std::vector<std::string> names;
   if (!in.dataFile.empty()) {
     map = ReadMarkerMap(in.dataFile);
+    ResolveStarredMarkers(result, *map);
     CheckScanAgainstMap(result, *map);
+    names = MarkerNames(in, *map);
   }
   const MarkerMap* mapOrNull = map ? &*map : nullptr;
-  const Analysis analysis = Analyse(result, mapOrNull);
-  toolkit::WriteFileWhole(in.picture, DrawProfilePlot(result, mapOrNull, analysis));
+  const Analysis analysis = Analyse(result, mapOrNull, names);
+  const Scene scene =
+      DrawProfilePlot(result, mapOrNull, analysis, PlotTitle(mapOrNull, in.resultFile), Page{size.width, size.height});
+  toolkit::WriteFileWhole(in.picture, RenderScene(scene, format));
+  if (!options.tsv.empty()) WriteResultTables(options.tsv, result, mapOrNull, analysis);
   out << FormatSummary(result, mapOrNull, analysis) << "\nPicture: " << in.picture << "\n";
+  if (!options.tsv.empty()) out << "Tables: " << options.tsv << "/{profile,peaks,permutations}.tsv\n";
 }
 
 }  // namespace
@@ -39,7 +62,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   ReportOptions options;
   AddReportOptions(app, options);
   return toolkit::RunTool(app, REPORT_PROGRAM, args, out, err, [&] {
-    Report(ResolveInputs(options), out);
+    Report(options, out);
     return toolkit::STATUS_DONE;
   });
 }

@@ -1,6 +1,8 @@
 // A whole result file: the scan of every group, the maximum line and the permutation maxima.
 #include "report/result_file.h"
 
+#include <algorithm>
+
 #include "report/lodscan_adapter.h"
 #include "common/tool_error.h"
 #include "report/result_line.h"
@@ -11,6 +13,8 @@ using toolkit::ToolError;
 using toolkit::Place;
 
 namespace {
+
+constexpr int STARRED_GROUP = 1000;  // the least group number that three columns cannot show
 
 class Reader {
  public:
@@ -49,21 +53,29 @@ class Reader {
     throw ToolError(Place{r_.file, g.headerLine}, "the scan header of group " + std::to_string(g.group) + " has no position lines");
   }
 
-  void Header(const ResultLine& line) {
+  // Asterisks stand for a number above 999: the next group after the one before.
+  static int GroupOf(const ResultLine& line, const std::vector<GroupScan>& groups) {
+    if (!line.groupStars) return line.group;
+    return std::max(groups.empty() ? 0 : groups.back().group + 1, STARRED_GROUP);
+  }
+
+  void Header(const ResultLine& read) {
     InScan("a scan header");
     CloseGroup();
+    ResultLine line = read;
+    line.group = GroupOf(read, r_.groups);
     if (line.group < 1) Fail("group " + std::to_string(line.group) + ": groups are numbered from 1");
     if (!r_.groups.empty() && line.group <= r_.groups.back().group) {
       Fail("group " + std::to_string(line.group) + " after group " + std::to_string(r_.groups.back().group) +
            ": groups come in increasing order");
     }
-    r_.groups.push_back(GroupScan{line.group, number_, {}});
+    r_.groups.push_back(GroupScan{line.group, number_, {}, line.groupStars});
   }
 
   void Position(const ResultLine& line) {
     InScan("a position line");
     if (r_.groups.empty()) Fail("a position line before any scan header");
-    r_.groups.back().points.push_back(ScanPoint{line.position, line.marker, line.lod, number_});
+    r_.groups.back().points.push_back(ScanPoint{line.position, line.marker, line.lod, number_, line.markerStars});
   }
 
   void Maximum(const ResultLine& line) {

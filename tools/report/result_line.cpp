@@ -74,10 +74,12 @@ ResultLine Values(LineKind kind, const std::vector<LineField>& fields, const Lin
   ResultLine line;
   line.kind = kind;
   if (kind == LineKind::ScanHeader) {
-    line.group = static_cast<int>(Needed(fields, HEADER_GROUP, "the group number", place));
+    line.groupStars = fields.at(HEADER_GROUP).stars;
+    if (!line.groupStars) line.group = static_cast<int>(Needed(fields, HEADER_GROUP, "the group number", place));
   } else if (kind == LineKind::Position) {
     line.position = Needed(fields, POSITION_CM, "the position", place);
-    line.marker = static_cast<int>(Needed(fields, POSITION_MARKER, "the marker number", place));
+    line.markerStars = fields.at(POSITION_MARKER).stars;
+    if (!line.markerStars) line.marker = static_cast<int>(Needed(fields, POSITION_MARKER, "the marker number", place));
     line.lod = Needed(fields, POSITION_LOD_VALUE, "the LOD", place);
   } else if (kind == LineKind::Maximum) {
     line.lod = Needed(fields, MAXIMUM_LOD, "the largest LOD", place);

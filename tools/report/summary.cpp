@@ -58,7 +58,7 @@ std::string PeakRow(const GroupReport& g) {
   std::string out;
   const std::string label = g.label ? std::to_string(*g.label) : "-";
   Add(out, "{:5} {:>6} {:9.5f} {:1} {:7.2f} {:6} {:>7}  {:7.2f} - {:7.2f} {:>7}\n", g.group, label, g.peak.lod,
-      g.aboveFive ? "*" : "", g.peak.position, g.peak.marker, OrDash(g.markerPosition, 2), g.peak.from,
+      g.significant ? "*" : "", g.peak.position, g.peak.marker, OrDash(g.markerPosition, 2), g.peak.from,
       g.peak.to, OrDash(g.pValue, 4));
   return out;
 }
@@ -73,11 +73,12 @@ std::string PeakLegend(const Thresholds& t) {
   if (t.permutations == 0) {
     return "Peak: the largest LOD of each group. Marker: the one at or before the peak.\n"
            "Support interval: out to the first position on either side that lies 1.5 LOD\n"
-           "or more below the peak, else to the group's end.\n";
+           "or more below the peak, else to the group's end (with a map, its last marker).\n";
   }
-  return "Peak: the largest LOD of each group, * above the 5% threshold. Marker: the one\n"
-         "at or before the peak. Support interval: out to the first position on either\n"
-         "side that lies 1.5 LOD or more below the peak, else to the group's end.\n"
+  return "Peak: the largest LOD of each group; * marks a p-value of 0.05 or less. Marker:\n"
+         "the one at or before the peak. Support interval: out to the first position on\n"
+         "either side that lies 1.5 LOD or more below the peak, else to the group's end\n"
+         "(with a map, its last marker).\n"
          "p: genome-wide, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n";
 }
 
