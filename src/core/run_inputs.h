@@ -2,26 +2,33 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/limits.h"
+#include "core/row_table.h"
 
 namespace lodscan {
 
 // Tables are indexed from 1 as the user guide numbers them (GRPEND from 0); row and column
-// 0 are never used, and entries beyond the counts in use are zero. The input stage fills
-// one instance; from the first fit on it is read-only and passed by const reference.
+// 0 are never used, and entries beyond the counts in use are zero. The data file's reader
+// sizes the tables from its counts (SizeTables) before it reads the file's body; until then
+// they hold START_IND individuals, MAX_TRAIT traits and START_MARK markers. The input stage
+// fills one instance; from the first fit on it is read-only and passed by const reference.
 struct RunInputs {
+  RunInputs();
+
   // Counts.
   int32_t NIND, NTRAIT, NMARK, NGROUP, ITRAIT, NFIX, NPAR;
 
-  // Phenotypes Y(i, t) (column ITRAIT transformed before the first fit) and genotype codes.
-  double Y[MAX_IND + 1][MAX_TRAIT + 1];
-  int16_t GENO[MAX_IND + 1][MAX_MARK + 1];
+  // Phenotypes Y(i, t) (column ITRAIT transformed before the first fit), at least MAX_TRAIT
+  // columns, and genotype codes GENO(i, m).
+  RowTable<double> Y;
+  RowTable<int16_t> GENO;
 
   // Marker map and group boundaries: group g holds markers GRPEND(g-1)+1 .. GRPEND(g).
-  int16_t LG[MAX_MARK + 1];
-  double POS[MAX_MARK + 1];
-  int16_t GRPEND[MAX_MARK + 1];
+  std::vector<int16_t> LG;
+  std::vector<double> POS;
+  std::vector<int16_t> GRPEND;
   int32_t groupsFound;  // number of label runs found when GRPEND was built
 
   // Parameter table, rows 1..NPAR in use. X and STEP are the no-QTL fit's start (STEP after
@@ -57,6 +64,11 @@ struct RunInputs {
   char SCRATCH[TEXT_LEN];
 };
 
+// Sizes the tables for nind individuals, ntrait traits (at least MAX_TRAIT columns) and
+// nmark markers, all zero; counts below 0 count as 0. Throws std::bad_alloc when the memory
+// cannot be had.
+void SizeTables(RunInputs& in, int32_t nind, int32_t ntrait, int32_t nmark);
+
 // Builds GRPEND from LG (runs of equal labels in marker order) and records the number of
 // groups found in groupsFound (1 when NMARK is 0 or 1).
 void BuildGroupEnds(RunInputs& in);
@@ -65,7 +77,7 @@ void BuildGroupEnds(RunInputs& in);
 // becomes h; a tied parameter is held (FREEFIT 0); counts NFREE_FILE and NFREE_TIED.
 void NormaliseTies(RunInputs& in);
 
-// Number of individuals that the tables can hold, whatever NIND says (0 to MAX_IND).
+// Number of individuals that the tables can hold, whatever NIND says (0 to the table's rows).
 int32_t IndividualsInTable(const RunInputs& in);
 
 // Number of parameter rows that a count in use covers (0 to IMAX_PARAMETERS): a count of 0

@@ -2,6 +2,8 @@
 #include "input/data_file.h"
 
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "input/field_reader.h"
 #include "input/open_named_file.h"
@@ -15,11 +17,23 @@ namespace {
 
 TextUnit dataUnit;
 
-// The first dimension limit broken, in the order they are tested, ends the run with the
-// stop line alone.
-void CheckDimensionLimits(const RunInputs& in) {
-  if (in.NIND > MAX_IND || in.NTRAIT > MAX_TRAIT || in.NMARK > MAX_MARK || in.NMARK < in.NGROUP) {
-    BareStop();
+// A group holds at least one marker, so there cannot be more groups than markers. (The
+// counts line itself bounds every count by 9999; the tables are sized from the counts.)
+void CheckGroupsAgainstMarkers(const RunInputs& in) {
+  if (in.NMARK < in.NGROUP) {
+    char message[TEXT_LEN + 128];
+    std::snprintf(message, sizeof message, " NUMBER OF GROUPS (%d) EXCEEDS NUMBER OF MARKERS (%d) IN DATA FILE %s",
+                  static_cast<int>(in.NGROUP), static_cast<int>(in.NMARK), dataUnit.name);
+    ERRSTOP(message);
+  }
+}
+
+// The tables for the declared counts, taken once before the file's body is read.
+void SizeTablesForCounts(RunInputs& in) {
+  try {
+    SizeTables(in, in.NIND, in.NTRAIT, in.NMARK);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(in.NIND, in.NTRAIT, in.NMARK);
   }
 }
 
@@ -40,12 +54,11 @@ void CheckNegativeDimensions(const RunInputs& in) {
   }
 }
 
-void ReadMap(RunInputs& in) {
-  static Dest dests[MAX_MARK];
+void ReadMap(RunInputs& in, std::vector<Dest>& dests) {
   for (int32_t m = 1; m <= in.NMARK; ++m) dests[m - 1] = DestOf(in.LG[m]);
-  FieldRead(dataUnit, in.LGFMT, TEXT_LEN, dests, in.NMARK);
+  FieldRead(dataUnit, in.LGFMT, TEXT_LEN, dests.data(), in.NMARK);
   for (int32_t m = 1; m <= in.NMARK; ++m) dests[m - 1] = DestOf(in.POS[m]);
-  FieldRead(dataUnit, in.POSFMT, TEXT_LEN, dests, in.NMARK);
+  FieldRead(dataUnit, in.POSFMT, TEXT_LEN, dests.data(), in.NMARK);
 }
 
 // Every pair of neighbours of one group whose positions descend is reported; the run goes on.
@@ -72,13 +85,12 @@ void CheckGenotypeCodes(const RunInputs& in, int32_t i) {
   }
 }
 
-void ReadIndividuals(RunInputs& in) {
-  static Dest dests[MAX_TRAIT + MAX_MARK];
+void ReadIndividuals(RunInputs& in, std::vector<Dest>& dests) {
   for (int32_t i = 1; i <= in.NIND; ++i) {
     int n = 0;
     for (int32_t t = 1; t <= in.NTRAIT; ++t) dests[n++] = DestOf(in.Y[i][t]);
     for (int32_t m = 1; m <= in.NMARK; ++m) dests[n++] = DestOf(in.GENO[i][m]);
-    FieldRead(dataUnit, in.INDFMT, TEXT_LEN, dests, n);
+    FieldRead(dataUnit, in.INDFMT, TEXT_LEN, dests.data(), n);
     CheckGenotypeCodes(in, i);
   }
 }
@@ -89,14 +101,22 @@ void ReadDataFile(RunInputs& in) {
   OpenNamedFile(UNIT_DATA, in.DATAFILE, TEXT_LEN, dataUnit);
   FieldRead(dataUnit, "(A255)", {DestText(in.SCRATCH, TEXT_LEN)});
   FieldRead(dataUnit, "(4I4)", {DestOf(in.NIND), DestOf(in.NTRAIT), DestOf(in.NMARK), DestOf(in.NGROUP)});
-  CheckDimensionLimits(in);
+  CheckGroupsAgainstMarkers(in);
   CheckNegativeDimensions(in);
+  SizeTablesForCounts(in);
+  // The destinations of one individual's read: its traits and its genotype codes.
+  std::vector<Dest> dests;
+  try {
+    dests.resize(static_cast<std::size_t>(in.NTRAIT) + static_cast<std::size_t>(in.NMARK) + 1);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(in.NIND, in.NTRAIT, in.NMARK);
+  }
   FieldRead(dataUnit, "(A255)", {DestText(in.LGFMT, TEXT_LEN)});
   FieldRead(dataUnit, "(A255)", {DestText(in.POSFMT, TEXT_LEN)});
   FieldRead(dataUnit, "(A255)", {DestText(in.INDFMT, TEXT_LEN)});
-  ReadMap(in);
+  ReadMap(in, dests);
   WarnMapOrder(in);
-  ReadIndividuals(in);
+  ReadIndividuals(in, dests);
   UnitClose(dataUnit);
 }
 

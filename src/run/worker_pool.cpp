@@ -4,8 +4,7 @@
 namespace lodscan {
 
 WorkerPool::WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode)
-    : in_(in), mode_(mode), helperFit_(std::make_unique<FitState>()) {
-  helperFit_->mode = mode;
+    : in_(in), mode_(mode), helperFit_(NewFitState(in, mode)) {
   workers_.reserve(static_cast<std::size_t>(workers));
   for (int t = 0; t < workers; ++t) {
     workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
@@ -73,15 +72,14 @@ void WorkerPool::Run(FitJob& job, FitState& fit) {
   if (job.kind == FitJob::Kind::Null) {
     Wait(*job.after);
     slot.from = job.after->outcome.carried;
-    slot.outcome = FitWithoutQtl(in_, job.column->TRAIT, slot.from, job.nfree, fit);
+    slot.outcome = FitWithoutQtl(in_, job.column->TRAIT.data(), slot.from, job.nfree, fit);
   } else {
-    slot.outcome = FitAtPosition(in_, job.column->TRAIT, job.g, job.scanpos, job.from, fit);
+    slot.outcome = FitAtPosition(in_, job.column->TRAIT.data(), job.g, job.scanpos, job.from, fit);
   }
 }
 
 void WorkerPool::Work(const std::stop_token& stop) {
-  const auto fit = std::make_unique<FitState>();
-  fit->mode = mode_;
+  const std::unique_ptr<FitState> fit = NewFitState(in_, mode_);
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     queued_.wait(lock, stop, [&] { return !queue_.empty(); });
