@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -123,9 +124,15 @@ int RunProgram(int argc, char** argv) {
   SetFileNameArguments(argc, argv);
   const int threads = ThreadsOfRun();
   int status = 0;
+  const auto in = std::make_unique<RunInputs>();
   try {
-    const auto in = std::make_unique<RunInputs>();
-    Run(*in, threads);
+    try {
+      Run(*in, threads);
+    } catch (const std::bad_alloc&) {
+      // Memory is taken once the counts are known (tables, fit states, the permutations'
+      // columns); a run that cannot have it says so with the counts.
+      OutOfMemory(in->NIND, in->NTRAIT, in->NMARK);
+    }
   } catch (const RunEnd& end) {
     status = end.status;
     // Lines written before an early end stay in the result file.
