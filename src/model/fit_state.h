@@ -62,6 +62,19 @@ struct LikelihoodWork {
   bool densityKept;
   double densityVariance;
   long double twoV, log10C;
+
+  // The last exact values made for these groups, by the bits of their class means and
+  // variance (on which alone the exact value depends): a search compares the same few points
+  // again and again. Emptied whenever the groups are formed.
+  struct ExactKept {
+    float means[NCLASS + 1];
+    double variance;
+    double value;
+  };
+  static constexpr int EXACT_KEPT = 4;
+  ExactKept exactKept[EXACT_KEPT];
+  int32_t exactKeptCount;
+  int32_t exactKeptNext;
 };
 
 // How the fit's searches compare likelihoods: exactly at every evaluation, or from a fast

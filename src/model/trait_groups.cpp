@@ -118,6 +118,8 @@ void GroupIndividuals(const RunInputs& in, FitState& fit) {
   }
   FormStatistics(fit, n);
   fit.work.residualsKept = false;
+  fit.work.exactKeptCount = 0;
+  fit.work.exactKeptNext = 0;
 }
 
 }  // namespace lodscan
