@@ -18,7 +18,7 @@ struct RunInputs {
   RunInputs();
 
   // Counts.
-  int32_t NIND, NTRAIT, NMARK, NGROUP, ITRAIT, NFIX, NPAR;
+  int32_t NIND{}, NTRAIT{}, NMARK{}, NGROUP{}, ITRAIT{}, NFIX{}, NPAR{};
 
   // Phenotypes Y(i, t) (column ITRAIT transformed before the first fit), at least MAX_TRAIT
   // columns, and genotype codes GENO(i, m).
@@ -29,39 +29,39 @@ struct RunInputs {
   std::vector<int16_t> LG;
   std::vector<double> POS;
   std::vector<int16_t> GRPEND;
-  int32_t groupsFound;  // number of label runs found when GRPEND was built
+  int32_t groupsFound{};  // number of label runs found when GRPEND was built
 
   // Parameter table, rows 1..NPAR in use. X and STEP are the no-QTL fit's start (STEP after
   // the default-step rule); XSAVE and STEPSAVE the scan fits' start (steps as in the file).
-  char PNAME[IMAX_PARAMETERS + 1][PNAME_LEN];
-  int32_t LINK[IMAX_PARAMETERS + 1];
-  int32_t LINK2[IMAX_PARAMETERS + 1];  // third item of a parameter line: stored, not used
-  int32_t FREE[IMAX_PARAMETERS + 1];
-  double X[IMAX_PARAMETERS + 1];
-  double STEP[IMAX_PARAMETERS + 1];
-  double GL[IMAX_PARAMETERS + 1];
-  double GR[IMAX_PARAMETERS + 1];
-  double XSAVE[IMAX_PARAMETERS + 1];
-  double STEPSAVE[IMAX_PARAMETERS + 1];
+  char PNAME[IMAX_PARAMETERS + 1][PNAME_LEN]{};
+  int32_t LINK[IMAX_PARAMETERS + 1]{};
+  int32_t LINK2[IMAX_PARAMETERS + 1]{};  // third item of a parameter line: stored, not used
+  int32_t FREE[IMAX_PARAMETERS + 1]{};
+  double X[IMAX_PARAMETERS + 1]{};
+  double STEP[IMAX_PARAMETERS + 1]{};
+  double GL[IMAX_PARAMETERS + 1]{};
+  double GR[IMAX_PARAMETERS + 1]{};
+  double XSAVE[IMAX_PARAMETERS + 1]{};
+  double STEPSAVE[IMAX_PARAMETERS + 1]{};
 
   // The free flags as every search sees them once the ties are applied (a tied parameter
   // is held), and the two counts of free flags: as the file gives them, which the run's
   // first search counts at its entry, and as the ties leave them, which every later one does.
-  int32_t FREEFIT[IMAX_PARAMETERS + 1];
-  int64_t NFREE_FILE;
-  int64_t NFREE_TIED;
+  int32_t FREEFIT[IMAX_PARAMETERS + 1]{};
+  int64_t NFREE_FILE{};
+  int64_t NFREE_TIED{};
 
   // Fixed genes from the control file.
-  int32_t FIXGRP[MAX_FIX + 1];
-  double FIXPOS[MAX_FIX + 1];
+  int32_t FIXGRP[MAX_FIX + 1]{};
+  double FIXPOS[MAX_FIX + 1]{};
 
   // Scan step answered at the console.
-  double SCANSTEP;
+  double SCANSTEP{};
 
   // Texts, blank-padded, not NUL-terminated.
-  char DATAFILE[TEXT_LEN], PARFILE[TEXT_LEN], RESFILE[TEXT_LEN];
-  char LGFMT[TEXT_LEN], POSFMT[TEXT_LEN], INDFMT[TEXT_LEN];
-  char SCRATCH[TEXT_LEN];
+  char DATAFILE[TEXT_LEN]{}, PARFILE[TEXT_LEN]{}, RESFILE[TEXT_LEN]{};
+  char LGFMT[TEXT_LEN]{}, POSFMT[TEXT_LEN]{}, INDFMT[TEXT_LEN]{};
+  char SCRATCH[TEXT_LEN]{};
 };
 
 // Sizes the tables for nind individuals, ntrait traits (at least MAX_TRAIT columns) and

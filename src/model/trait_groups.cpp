@@ -102,8 +102,9 @@ void FormStatistics(FitState& fit, int32_t n) {
     const long double k = group.n;
     group.A = static_cast<double>(a[g]);
     group.D = static_cast<double>(d[g]);
-    group.errA = static_cast<double>(((k + 4.0L) * V64 * a[g] + U53 * a[g]) * 1.01L);
-    group.errD = static_cast<double>(((k + 2.0L) * V64 * sums[g] + U53 * std::fabs(d[g])) * 1.01L);
+    // The last terms cover a sum held below the normal range of 8-byte reals.
+    group.errA = static_cast<double>(((k + 4.0L) * V64 * a[g] + U53 * a[g]) * 1.01L + 0x1p-1074L);
+    group.errD = static_cast<double>(((k + 2.0L) * V64 * sums[g] + U53 * std::fabs(d[g])) * 1.01L + 0x1p-1074L);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "input/data_file.h"
 #include "input/open_named_file.h"
 #include "input/parameter_file.h"
+#include "model/floating_point_check.h"
 #include "report/console.h"
 #include "report/report_lines.h"
 #include "run/console_answers.h"
@@ -88,6 +89,7 @@ int ThreadsOfRun() {
 }
 
 void Run(RunInputs& in, int threads) {
+  if (const char* problem = FloatingPointProblem()) MathError(problem);
   ReadRunInputs(in);
   // From here on the inputs are read-only.
   const RunInputs& inputs = in;
