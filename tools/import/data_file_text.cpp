@@ -70,23 +70,31 @@ std::string PositionLines(const Cross& cross, std::string& format) {
   return Lines(format, items, perLine);
 }
 
-// One line per individual: the trait, a blank, one column per genotype code.
+// One record per individual: the trait, a blank, one column per genotype code, on one line
+// when it fits FORMAT_LINE columns. A longer record goes on over further lines of
+// FORMAT_LINE codes each: the format's last group serves every further line.
 std::string IndividualLines(const Cross& cross, DataFileText& data) {
   std::vector<double> traits;
   for (const auto& i : cross.individuals) traits.push_back(i.trait);
   const RealField field = FitField(traits, cross.traitDecimals);
   const int markers = static_cast<int>(cross.markers.size());
-  if (field.width + 1 + markers > FORMAT_LINE)
-    Fail(cross.file, "the trait values are too long for the lines of the data file");
-  data.individualFormat = std::string("(")
-                              .append(Field('F', field.width, field.decimals))
-                              .append(",1X,")
-                              .append(Repeated(markers, "I1").substr(1));
+  const int onFirst = std::min(markers, FORMAT_LINE - field.width - 1);
+  if (onFirst < 1 && markers > 0) Fail(cross.file, "the trait values are too long for the lines of the data file");
+  const std::string firstFormat = std::string("(")
+                                      .append(Field('F', field.width, field.decimals))
+                                      .append(",1X,")
+                                      .append(Repeated(onFirst, "I1").substr(1));
+  const std::string moreFormat = Repeated(FORMAT_LINE, "I1");
+  data.individualFormat = onFirst == markers ? firstFormat
+                                             : firstFormat.substr(0, firstFormat.size() - 1) + "/" + moreFormat + ")";
   std::string text;
   for (const auto& i : cross.individuals) {
     std::vector<Item> items{Real(i.trait)};
-    for (int code : i.codes) items.push_back(Int(code));
-    text += Formatted(data.individualFormat, items);
+    for (int m = 0; m < onFirst; ++m) items.push_back(Int(i.codes[static_cast<size_t>(m)]));
+    text += Formatted(firstFormat, items);
+    std::vector<Item> codes;
+    for (int m = onFirst; m < markers; ++m) codes.push_back(Int(i.codes[static_cast<size_t>(m)]));
+    text += Lines(moreFormat, codes, FORMAT_LINE);
     data.traitAsRead.push_back(ReadBack(FixedText(i.trait, field)));
   }
   return text;
