@@ -2,14 +2,18 @@
 // the same path whether they compare fast values or exact ones.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "map_setup.h"
 #include "model/likelihood.h"
+#include "model/normal_density.h"
 #include "model/trait_groups.h"
 #include "optimize/maximize.h"
 
@@ -28,7 +32,8 @@ struct DataKind {
 
 const DataKind KINDS[] = {
     {"a scan position of a backcross", 250, 7, 1.0, 0.0, false},
-    {"the largest cross", MAX_IND, 12, 1.0, 0.3, false},
+    {"a cross of the old largest size", 500, 12, 1.0, 0.3, false},
+    {"the largest cross", MAX_COUNT, 40, 1.0, 0.3, false},
     {"every individual its own row", 60, 0, 1.0, 0.0, false},
     {"one individual", 1, 1, 1.0, 0.0, false},
     {"all genotypes missing: one row of one half", 40, 1, 1.0, 0.0, false},
@@ -53,18 +58,19 @@ class FastValue : public ::testing::Test, public test::ModelWorld {
 
   void MakeData(const DataKind& kind) {
     in = RunInputs{};
+    Size(kind.nind, START_MARK);
     in.NIND = kind.nind;
-    double rows[MAX_IND][NSLOT + 1] = {};
+    std::vector<std::array<double, NSLOT + 1>> rows(static_cast<std::size_t>(kind.nind) + 1);
     const int nrows = kind.distinctRows > 0 ? kind.distinctRows : kind.nind;
     for (int r = 0; r < nrows; ++r) {
       const bool sameGene = rng() % 2 == 0;
       const double p = kind.distinctRows == 1 && kind.nind == 40 ? 0.5 : Probability();
-      for (int s = 1; s <= NSLOT; ++s) rows[r][s] = sameGene ? p : Probability();
+      for (int s = 1; s <= NSLOT; ++s) rows[static_cast<std::size_t>(r)][s] = sameGene ? p : Probability();
     }
     std::normal_distribution<double> normal(0.0, 1.0);
     for (int i = 1; i <= kind.nind; ++i) {
       const int r = static_cast<int>(rng() % static_cast<uint64_t>(nrows));
-      for (int s = 1; s <= NSLOT; ++s) fit.PQ[s][i] = rows[r][s];
+      for (int s = 1; s <= NSLOT; ++s) fit.PQ[s][i] = rows[static_cast<std::size_t>(r)][s];
       Y[i] = kind.traitOffset + (kind.constantTrait ? 0.0 : kind.traitScale * normal(rng));
     }
   }
@@ -109,6 +115,34 @@ TEST_F(FastValue, ExactValueLiesWithinTheBound) {
     }
   }
   EXPECT_GT(checked, 1000);
+}
+
+// Near-tight sums: an outlier first brings the running sum just past -1024, then every
+// other term is just under half an ulp of it, so each partial sum rounds back and loses
+// almost the whole term. The exact value then lies almost as far from the real sum as the
+// bound allows; the bound must still hold, at the old largest cross and the new one.
+TEST_F(FastValue, NearTightSumsStayWithinTheBound) {
+  for (int32_t n : {START_IND, MAX_COUNT}) {
+    in = RunInputs{};
+    Size(n, START_MARK);
+    in.NIND = n;
+    SetPlainModel();
+    const double v = 1.0 / TWO_PI_4BYTE;  // C near 1, log10 C near 0
+    X[9] = v;
+    const double kappa = std::numbers::log10e;
+    const double tau = 2.0 * v;
+    Y[1] = std::sqrt(1024.5 * tau / kappa);
+    for (int32_t i = 2; i <= n; ++i) Y[i] = std::sqrt(0.99 * 0x1p-43 * tau / kappa);
+    Prepare(0);
+    fit.mode = LikelihoodMode::Fast;
+    const JudgedValue fast = JudgedLogLikelihood(in, fit);
+    const double exact = LogLikelihood(in, fit);
+    ASSERT_GT(fast.bound, 0.0) << n << ": the fast value is trusted";
+    const double used = std::fabs(fast.value - exact) / fast.bound;
+    EXPECT_LE(used, 1.0) << n;
+    EXPECT_GT(used, 0.5) << n << ": the constructed sum comes near the bound";
+    RecordProperty("boundUsed" + std::to_string(n), std::to_string(used));
+  }
 }
 
 TEST_F(FastValue, NoIndividualsAndRefusedVectorsAreExact) {

@@ -73,22 +73,32 @@ std::string PositionLines(const Cross& cross, std::string& format) {
   return Lines(format, items, perLine);
 }
 
-// One line per individual: the trait, a blank, one column per genotype code.
+// One record per individual: the trait, a blank, one column per genotype code, on one line
+// when it fits FORMAT_LINE columns. A longer record goes on over further lines of
+// FORMAT_LINE codes each: the format's last group serves every further line.
 std::string IndividualLines(const Cross& cross, const WrittenTrait& trait, DataFileText& data) {
   const RealField field = FitField(trait.values, trait.decimals);
   const int markers = static_cast<int>(cross.markers.size());
-  if (field.width + 1 + markers > FORMAT_LINE)
+  const int onFirst = std::min(markers, FORMAT_LINE - field.width - 1);
+  if (onFirst < 1 && markers > 0)
     Fail(Place{cross.file}, "the trait values are too long for the lines of the data file");
-  data.individualFormat = std::string("(")
-                              .append(Field('F', field.width, field.decimals))
-                              .append(",1X,")
-                              .append(Repeated(markers, "I1").substr(1));
+  const std::string firstFormat = std::string("(")
+                                      .append(Field('F', field.width, field.decimals))
+                                      .append(",1X,")
+                                      .append(Repeated(onFirst, "I1").substr(1));
+  const std::string moreFormat = Repeated(FORMAT_LINE, "I1");
+  data.individualFormat = onFirst == markers ? firstFormat
+                                             : firstFormat.substr(0, firstFormat.size() - 1) + "/" + moreFormat + ")";
   std::string text;
   for (size_t k = 0; k < cross.individuals.size(); ++k) {
     const double value = trait.values[k];
+    const std::vector<int>& codes = cross.individuals[k].codes;
     std::vector<Item> items{Real(value)};
-    for (int code : cross.individuals[k].codes) items.push_back(Int(code));
-    text += Formatted(data.individualFormat, items);
+    for (int m = 0; m < onFirst; ++m) items.push_back(Int(codes[static_cast<size_t>(m)]));
+    text += Formatted(firstFormat, items);
+    std::vector<Item> more;
+    for (int m = onFirst; m < markers; ++m) more.push_back(Int(codes[static_cast<size_t>(m)]));
+    text += Lines(moreFormat, more, FORMAT_LINE);
     data.traitAsRead.push_back(ReadBack(FixedText(value, field)));
   }
   return text;

@@ -69,7 +69,7 @@ void Keep(const RowReading& r, const Number& trait, std::vector<int> codes, Cros
     Fail(Place{r.file, r.row.line}, "individual " + std::to_string(r.number) +
                                         " is one too many: the program takes at most " +
                                         std::to_string(MAX_INDIVIDUALS) + " individuals with a value of the trait (" +
-                                        cross.traitName + "); keep fewer rows in the file");
+                                        cross.traitName + "; the data file declares its counts in four columns)");
   }
   for (size_t m = 0; m < codes.size(); ++m) {
     if (codes[m] == 0) ++cross.markers[m].missing;

@@ -130,8 +130,8 @@ void CheckMarkerCount(const std::string& file, const CsvRecord& row, const Cross
   for (const auto& g : cross.groups) perChromosome.push_back(g.chromosome + ": " + std::to_string(g.count));
   Fail(Place{file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)},
        "marker " + std::to_string(MAX_MARKERS + 1) + " of the chosen chromosomes; the program takes at most " +
-           std::to_string(MAX_MARKERS) + " markers and these chromosomes have " + std::to_string(count) + " (" +
-           NameList(perChromosome) + "): choose chromosomes with --chr, or keep fewer markers on each");
+           std::to_string(MAX_MARKERS) + " markers (the data file declares its counts in four columns) and these "
+           "chromosomes have " + std::to_string(count) + " (" + NameList(perChromosome) + ")");
 }
 
 void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout& layout, Cross& cross) {

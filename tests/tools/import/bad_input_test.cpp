@@ -23,7 +23,7 @@ std::string Generated(int markers, int individuals) {
   for (int m = 1; m <= markers; ++m) {
     names.append(",m").append(std::to_string(m));
     chromosomes += m <= 60 ? ",1" : ",2";
-    positions.append(",").append(std::to_string(m));
+    positions.append(",").append(std::to_string(m % 1000));
     row += m % 2 ? ",A" : ",H";
   }
   std::string csv = names + "\n" + chromosomes + "\n" + positions + "\n";
@@ -150,16 +150,17 @@ const std::vector<BadCase>& BadCases() {
        HEADER + MAP + ROWS,
        {"--chr", "1,X"},
        ", line 2: no chromosome 'X'; the chromosomes are: 1, 2"},
-      {"101 markers",
-       Generated(101, 3),
+      {"10000 markers",
+       Generated(10000, 3),
        {},
-       ", line 2, column 102 (marker m101): marker 101 of the chosen chromosomes; the program takes at most 100 "
-       "markers and these chromosomes have 101 (1: 60, 2: 41): choose chromosomes with --chr"},
-      {"501 individuals",
-       Generated(4, 501),
+       ", line 2, column 10001 (marker m10000): marker 10000 of the chosen chromosomes; the program takes at most "
+       "9999 markers (the data file declares its counts in four columns) and these chromosomes have 10000 (1: "
+       "60, 2: 9940)"},
+      {"10000 individuals",
+       Generated(4, 10000),
        {},
-       ", line 504: individual 501 is one too many: the program takes at most 500 individuals with a value of "
-       "the trait (bp)"},
+       ", line 10003: individual 10000 is one too many: the program takes at most 9999 individuals with a value "
+       "of the trait (bp; the data file declares its counts in four columns)"},
   };
   return cases;
 }
@@ -180,12 +181,14 @@ TEST(BadInput, EachIsRefusedWithItsPlaceAndNothingIsWritten) {
   }
 }
 
-// The limits still pass at 100 markers and 500 individuals.
+// The limits themselves pass: 9999 markers, and 9999 individuals.
 TEST(BadInput, LimitsThemselvesPass) {
-  Sandbox box;
-  box.Write("cross.csv", Generated(100, 500));
-  const Imported run = RunImportIn(box, {"@/cross.csv"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  for (const auto& [markers, individuals] : {std::pair{9999, 3}, std::pair{4, 9999}}) {
+    Sandbox box;
+    box.Write("cross.csv", Generated(markers, individuals));
+    const Imported run = RunImportIn(box, {"@/cross.csv"});
+    EXPECT_EQ(run.status, 0) << markers << " x " << individuals << ": " << run.err;
+  }
 }
 
 // A file of a few hundred megabytes is refused where it passes the size limit, long
