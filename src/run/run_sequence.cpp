@@ -164,13 +164,17 @@ int RunWithOptions(const RunOptions& options) {
 
 }  // namespace
 
-void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
+void ReadInputFiles(InputSession& session, RunInputs& in) {
   ReadControlHead(session, in);
   ReadDataFile(session, in);
   BuildGroupEnds(in);
   CheckGroupCount(session.out, in);
   ReadParameterFile(session, in);
   ReadFixedGenes(session, in);
+}
+
+void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
+  ReadInputFiles(session, in);
   TransformTrait(session.out, in);
   AskScanStep(session, options.step, in);
   char name[TEXT_LEN + 1];

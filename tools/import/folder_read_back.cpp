@@ -9,12 +9,10 @@
 #include "core/run_inputs.h"
 #include "import/control_file_text.h"
 #include "common/tool_error.h"
-#include "input/control_file.h"
-#include "input/data_file.h"
 #include "input/input_session.h"
-#include "input/parameter_file.h"
 #include "report/console.h"
 #include "report/runtime_error.h"
+#include "run/run_sequence.h"
 #include "run/trait_transform.h"
 
 namespace lodscan::import {
@@ -160,16 +158,6 @@ void CompareParameters(const RunInputs& in, const MeantFolder& meant, const Comp
   }
 }
 
-// The input steps of a run, up to the transformation of the trait.
-void ReadAsTheProgram(InputSession& session, RunInputs& in) {
-  ReadControlHead(session, in);
-  ReadDataFile(session, in);
-  BuildGroupEnds(in);
-  CheckGroupCount(session.out, in);
-  ReadParameterFile(session, in);
-  ReadFixedGenes(session, in);
-}
-
 // What the readers said when they refused the folder: their console lines, else the
 // run-time error report.
 std::string WhatTheReadersSaid(ConsoleCapture& console, const RunEnd& end) {
@@ -197,7 +185,7 @@ void ReadFolderBack(const fs::path& folder, const MeantFolder& meant) {
     return std::fopen((base + "/" + name).c_str(), mode);
   };
   try {
-    ReadAsTheProgram(session, *in);
+    ReadInputFiles(session, *in);
   } catch (const RunEnd& end) {
     const std::string said = WhatTheReadersSaid(console, end);
     Fail(Place{folder.string()}, "the program cannot read the folder written (" +
