@@ -17,6 +17,7 @@
 #include "run/fit_steps.h"
 #include "run/scan_cursor.h"
 #include "run/trait_column.h"
+#include "run/run_sequence.h"
 #include "run/trait_transform.h"
 
 namespace lodscan {
@@ -30,13 +31,10 @@ const RunInputs& Example() {
       std::perror("examples/hyper");
       std::exit(1);
     }
-    ReadControlHead(*inputs);
-    ReadDataFile(*inputs);
-    BuildGroupEnds(*inputs);
-    CheckGroupCount(*inputs);
-    ReadParameterFile(*inputs);
-    ReadFixedGenes(*inputs);
-    TransformTrait(*inputs);
+    Output out;
+    InputSession session(out);
+    ReadInputFiles(session, *inputs);
+    TransformTrait(out, *inputs);
     inputs->SCANSTEP = 1.0;
     return inputs;
   }();
