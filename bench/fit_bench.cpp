@@ -51,11 +51,11 @@ constexpr double POSITION = 29.0;
 void BM_LogLikelihoodLinked(benchmark::State& state) {
   const RunInputs& in = Example();
   const auto y = RealTrait(in);
-  const auto fit = std::make_unique<FitState>();
+  const auto fit = NewFitState(in, LikelihoodMode::Fast);
   fit->NPAR = in.NPAR;
   fit->point = StartOfRun(in).point;
   fit->LINKED = 1;
-  fit->TRAIT = y->TRAIT;
+  fit->TRAIT = y->TRAIT.data();
   PlaceGeneSlots(in, GROUP, POSITION, fit->slots);
   FillQtlProbabilities(in, *fit);
   GroupIndividuals(in, *fit);
@@ -70,10 +70,10 @@ BENCHMARK(BM_LogLikelihoodLinked);
 void BM_FitAtPosition(benchmark::State& state) {
   const RunInputs& in = Example();
   const auto y = RealTrait(in);
-  const auto fit = std::make_unique<FitState>();
+  const auto fit = NewFitState(in, LikelihoodMode::Fast);
   const CarriedFit start = StartOfRun(in);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FitAtPosition(in, y->TRAIT, GROUP, POSITION, start, *fit).LH);
+    benchmark::DoNotOptimize(FitAtPosition(in, y->TRAIT.data(), GROUP, POSITION, start, *fit).LH);
   }
 }
 BENCHMARK(BM_FitAtPosition)->Unit(benchmark::kMicrosecond);
@@ -81,10 +81,10 @@ BENCHMARK(BM_FitAtPosition)->Unit(benchmark::kMicrosecond);
 void BM_FitWithoutQtl(benchmark::State& state) {
   const RunInputs& in = Example();
   const auto y = RealTrait(in);
-  const auto fit = std::make_unique<FitState>();
+  const auto fit = NewFitState(in, LikelihoodMode::Fast);
   const CarriedFit start = StartOfRun(in);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FitWithoutQtl(in, y->TRAIT, start, in.NFREE_FILE, *fit).LH);
+    benchmark::DoNotOptimize(FitWithoutQtl(in, y->TRAIT.data(), start, in.NFREE_FILE, *fit).LH);
   }
 }
 BENCHMARK(BM_FitWithoutQtl)->Unit(benchmark::kMicrosecond);
@@ -96,18 +96,18 @@ void BM_OnePermutation(benchmark::State& state) {
   const RunInputs& in = Example();
   PermutationColumns columns(in);
   const auto y = columns.Column(1);
-  const auto fit = std::make_unique<FitState>();
+  const auto fit = NewFitState(in, LikelihoodMode::Fast);
   fit->mode = state.range(0) == 0 ? LikelihoodMode::Exact : LikelihoodMode::Fast;
   const CarriedFit start = StartOfRun(in);
   SearchCounts counts{};
   int64_t fits = 0;
   for (auto _ : state) {
-    const FitOutcome null = FitWithoutQtl(in, y->TRAIT, start, in.NFREE_TIED, *fit);
+    const FitOutcome null = FitWithoutQtl(in, y->TRAIT.data(), start, in.NFREE_TIED, *fit);
     counts.evaluations += null.counts.evaluations;
     ScanCursor cursor(in);
     for (ScanCursor::Step step; (step = cursor.Next()) != ScanCursor::Step::End;) {
       if (step != ScanCursor::Step::Position) continue;
-      const FitOutcome outcome = FitAtPosition(in, y->TRAIT, cursor.group(), cursor.SCANPOS(), start, *fit);
+      const FitOutcome outcome = FitAtPosition(in, y->TRAIT.data(), cursor.group(), cursor.SCANPOS(), start, *fit);
       counts.evaluations += outcome.counts.evaluations;
       counts.boundedComparisons += outcome.counts.boundedComparisons;
       counts.exactValues += outcome.counts.exactValues;

@@ -1,13 +1,29 @@
 // Group boundaries and tie normalisation of the run inputs.
 #include "core/run_inputs.h"
 
+#include <algorithm>
+
 namespace lodscan {
+
+RunInputs::RunInputs() { SizeTables(*this, START_IND, MAX_TRAIT, START_MARK); }
+
+void SizeTables(RunInputs& in, int32_t nind, int32_t ntrait, int32_t nmark) {
+  nind = std::max(nind, 0);
+  nmark = std::max(nmark, 0);
+  in.Y.Size(nind + 1, std::max(ntrait, MAX_TRAIT) + 1);
+  in.GENO.Size(nind + 1, nmark + 1);
+  in.LG.assign(static_cast<std::size_t>(nmark) + 1, 0);
+  in.POS.assign(static_cast<std::size_t>(nmark) + 1, 0.0);
+  // GRPEND(0..NGROUP), and GRPEND(1) even without markers.
+  in.GRPEND.assign(static_cast<std::size_t>(nmark) + 2, 0);
+}
 
 void BuildGroupEnds(RunInputs& in) {
   in.GRPEND[0] = 0;
   in.GRPEND[1] = 1;
   int32_t c = 1;
-  for (int32_t k = 1; k <= in.NMARK - 1; ++k) {
+  const int32_t nmark = std::min(in.NMARK, static_cast<int32_t>(in.LG.size()) - 1);
+  for (int32_t k = 1; k <= nmark - 1; ++k) {
     if (in.LG[k + 1] == in.LG[k]) {
       in.GRPEND[c] = static_cast<int16_t>(in.GRPEND[c] + 1);
     } else {
@@ -38,7 +54,8 @@ int32_t ParametersInTable(int32_t npar) {
 
 int32_t IndividualsInTable(const RunInputs& in) {
   if (in.NIND <= 0) return 0;
-  return in.NIND < MAX_IND ? in.NIND : MAX_IND;
+  const int32_t rows = std::min(in.Y.rows(), in.GENO.rows()) - 1;
+  return in.NIND < rows ? in.NIND : rows;
 }
 
 }  // namespace lodscan

@@ -2,60 +2,72 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/limits.h"
+#include "core/row_table.h"
 
 namespace lodscan {
 
 // Tables are indexed from 1 as the user guide numbers them (GRPEND from 0); row and column
-// 0 are never used, and entries beyond the counts in use are zero. The input stage fills
-// one instance; from the first fit on it is read-only and passed by const reference.
+// 0 are never used, and entries beyond the counts in use are zero. The data file's reader
+// sizes the tables from its counts (SizeTables) before it reads the file's body; until then
+// they hold START_IND individuals, MAX_TRAIT traits and START_MARK markers. The input stage
+// fills one instance; from the first fit on it is read-only and passed by const reference.
 struct RunInputs {
-  // Counts.
-  int32_t NIND, NTRAIT, NMARK, NGROUP, ITRAIT, NFIX, NPAR;
+  RunInputs();
 
-  // Phenotypes Y(i, t) (column ITRAIT transformed before the first fit) and genotype codes.
-  double Y[MAX_IND + 1][MAX_TRAIT + 1];
-  int16_t GENO[MAX_IND + 1][MAX_MARK + 1];
+  // Counts.
+  int32_t NIND{}, NTRAIT{}, NMARK{}, NGROUP{}, ITRAIT{}, NFIX{}, NPAR{};
+
+  // Phenotypes Y(i, t) (column ITRAIT transformed before the first fit), at least MAX_TRAIT
+  // columns, and genotype codes GENO(i, m).
+  RowTable<double> Y;
+  RowTable<int16_t> GENO;
 
   // Marker map and group boundaries: group g holds markers GRPEND(g-1)+1 .. GRPEND(g).
-  int16_t LG[MAX_MARK + 1];
-  double POS[MAX_MARK + 1];
-  int16_t GRPEND[MAX_MARK + 1];
-  int32_t groupsFound;  // number of label runs found when GRPEND was built
+  std::vector<int16_t> LG;
+  std::vector<double> POS;
+  std::vector<int16_t> GRPEND;
+  int32_t groupsFound{};  // number of label runs found when GRPEND was built
 
   // Parameter table, rows 1..NPAR in use. X and STEP are the no-QTL fit's start (STEP after
   // the default-step rule); XSAVE and STEPSAVE the scan fits' start (steps as in the file).
-  char PNAME[IMAX_PARAMETERS + 1][PNAME_LEN];
-  int32_t LINK[IMAX_PARAMETERS + 1];
-  int32_t LINK2[IMAX_PARAMETERS + 1];  // third item of a parameter line: stored, not used
-  int32_t FREE[IMAX_PARAMETERS + 1];
-  double X[IMAX_PARAMETERS + 1];
-  double STEP[IMAX_PARAMETERS + 1];
-  double GL[IMAX_PARAMETERS + 1];
-  double GR[IMAX_PARAMETERS + 1];
-  double XSAVE[IMAX_PARAMETERS + 1];
-  double STEPSAVE[IMAX_PARAMETERS + 1];
+  char PNAME[IMAX_PARAMETERS + 1][PNAME_LEN]{};
+  int32_t LINK[IMAX_PARAMETERS + 1]{};
+  int32_t LINK2[IMAX_PARAMETERS + 1]{};  // third item of a parameter line: stored, not used
+  int32_t FREE[IMAX_PARAMETERS + 1]{};
+  double X[IMAX_PARAMETERS + 1]{};
+  double STEP[IMAX_PARAMETERS + 1]{};
+  double GL[IMAX_PARAMETERS + 1]{};
+  double GR[IMAX_PARAMETERS + 1]{};
+  double XSAVE[IMAX_PARAMETERS + 1]{};
+  double STEPSAVE[IMAX_PARAMETERS + 1]{};
 
   // The free flags as every search sees them once the ties are applied (a tied parameter
   // is held), and the two counts of free flags: as the file gives them, which the run's
   // first search counts at its entry, and as the ties leave them, which every later one does.
-  int32_t FREEFIT[IMAX_PARAMETERS + 1];
-  int64_t NFREE_FILE;
-  int64_t NFREE_TIED;
+  int32_t FREEFIT[IMAX_PARAMETERS + 1]{};
+  int64_t NFREE_FILE{};
+  int64_t NFREE_TIED{};
 
   // Fixed genes from the control file.
-  int32_t FIXGRP[MAX_FIX + 1];
-  double FIXPOS[MAX_FIX + 1];
+  int32_t FIXGRP[MAX_FIX + 1]{};
+  double FIXPOS[MAX_FIX + 1]{};
 
   // Scan step answered at the console.
-  double SCANSTEP;
+  double SCANSTEP{};
 
   // Texts, blank-padded, not NUL-terminated.
-  char DATAFILE[TEXT_LEN], PARFILE[TEXT_LEN], RESFILE[TEXT_LEN];
-  char LGFMT[TEXT_LEN], POSFMT[TEXT_LEN], INDFMT[TEXT_LEN];
-  char SCRATCH[TEXT_LEN];
+  char DATAFILE[TEXT_LEN]{}, PARFILE[TEXT_LEN]{}, RESFILE[TEXT_LEN]{};
+  char LGFMT[TEXT_LEN]{}, POSFMT[TEXT_LEN]{}, INDFMT[TEXT_LEN]{};
+  char SCRATCH[TEXT_LEN]{};
 };
+
+// Sizes the tables for nind individuals, ntrait traits (at least MAX_TRAIT columns) and
+// nmark markers, all zero; counts below 0 count as 0. Throws std::bad_alloc when the memory
+// cannot be had.
+void SizeTables(RunInputs& in, int32_t nind, int32_t ntrait, int32_t nmark);
 
 // Builds GRPEND from LG (runs of equal labels in marker order) and records the number of
 // groups found in groupsFound (1 when NMARK is 0 or 1).
@@ -65,7 +77,7 @@ void BuildGroupEnds(RunInputs& in);
 // becomes h; a tied parameter is held (FREEFIT 0); counts NFREE_FILE and NFREE_TIED.
 void NormaliseTies(RunInputs& in);
 
-// Number of individuals that the tables can hold, whatever NIND says (0 to MAX_IND).
+// Number of individuals that the tables can hold, whatever NIND says (0 to the table's rows).
 int32_t IndividualsInTable(const RunInputs& in);
 
 // Number of parameter rows that a count in use covers (0 to IMAX_PARAMETERS): a count of 0

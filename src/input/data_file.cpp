@@ -2,6 +2,8 @@
 #include "input/data_file.h"
 
 #include <cstdio>
+#include <new>
+#include <vector>
 
 #include "input/field_reader.h"
 #include "input/open_named_file.h"
@@ -13,11 +15,23 @@ namespace lodscan {
 
 namespace {
 
-// The first dimension limit broken, in the order they are tested, ends the run with the
-// stop line alone.
-void CheckDimensionLimits(Output& out, const RunInputs& in) {
-  if (in.NIND > MAX_IND || in.NTRAIT > MAX_TRAIT || in.NMARK > MAX_MARK || in.NMARK < in.NGROUP) {
-    BareStop(out);
+// A group holds at least one marker, so there cannot be more groups than markers. (The
+// counts line itself bounds every count by 9999; the tables are sized from the counts.)
+void CheckGroupsAgainstMarkers(InputSession& session, const RunInputs& in) {
+  if (in.NMARK < in.NGROUP) {
+    char message[TEXT_LEN + 128];
+    std::snprintf(message, sizeof message, " NUMBER OF GROUPS (%d) EXCEEDS NUMBER OF MARKERS (%d) IN DATA FILE %s",
+                  static_cast<int>(in.NGROUP), static_cast<int>(in.NMARK), session.data.name);
+    ERRSTOP(session.out, message);
+  }
+}
+
+// The tables for the declared counts, taken once before the file's body is read.
+void SizeTablesForCounts(RunInputs& in) {
+  try {
+    SizeTables(in, in.NIND, in.NTRAIT, in.NMARK);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(in.NIND, in.NTRAIT, in.NMARK);
   }
 }
 
@@ -38,12 +52,11 @@ void CheckNegativeDimensions(InputSession& session, const RunInputs& in) {
   }
 }
 
-void ReadMap(TextUnit& unit, RunInputs& in) {
-  Dest dests[MAX_MARK];
+void ReadMap(TextUnit& unit, RunInputs& in, std::vector<Dest>& dests) {
   for (int32_t m = 1; m <= in.NMARK; ++m) dests[m - 1] = DestOf(in.LG[m]);
-  FieldRead(unit, in.LGFMT, TEXT_LEN, dests, in.NMARK);
+  FieldRead(unit, in.LGFMT, TEXT_LEN, dests.data(), in.NMARK);
   for (int32_t m = 1; m <= in.NMARK; ++m) dests[m - 1] = DestOf(in.POS[m]);
-  FieldRead(unit, in.POSFMT, TEXT_LEN, dests, in.NMARK);
+  FieldRead(unit, in.POSFMT, TEXT_LEN, dests.data(), in.NMARK);
 }
 
 // Every pair of neighbours of one group whose positions descend is reported; the run goes on.
@@ -70,13 +83,12 @@ void CheckGenotypeCodes(InputSession& session, const RunInputs& in, int32_t i) {
   }
 }
 
-void ReadIndividuals(InputSession& session, RunInputs& in) {
-  Dest dests[MAX_TRAIT + MAX_MARK];
+void ReadIndividuals(InputSession& session, RunInputs& in, std::vector<Dest>& dests) {
   for (int32_t i = 1; i <= in.NIND; ++i) {
     int n = 0;
     for (int32_t t = 1; t <= in.NTRAIT; ++t) dests[n++] = DestOf(in.Y[i][t]);
     for (int32_t m = 1; m <= in.NMARK; ++m) dests[n++] = DestOf(in.GENO[i][m]);
-    FieldRead(session.data, in.INDFMT, TEXT_LEN, dests, n);
+    FieldRead(session.data, in.INDFMT, TEXT_LEN, dests.data(), n);
     CheckGenotypeCodes(session, in, i);
   }
 }
@@ -88,14 +100,22 @@ void ReadDataFile(InputSession& session, RunInputs& in) {
   OpenNamedFile(session, InputRole::Data, in.DATAFILE, TEXT_LEN, unit);
   FieldRead(unit, "(A255)", {DestText(in.SCRATCH, TEXT_LEN)});
   FieldRead(unit, "(4I4)", {DestOf(in.NIND), DestOf(in.NTRAIT), DestOf(in.NMARK), DestOf(in.NGROUP)});
-  CheckDimensionLimits(session.out, in);
+  CheckGroupsAgainstMarkers(session, in);
   CheckNegativeDimensions(session, in);
+  SizeTablesForCounts(in);
+  // The destinations of one individual's read: its traits and its genotype codes.
+  std::vector<Dest> dests;
+  try {
+    dests.resize(static_cast<std::size_t>(in.NTRAIT) + static_cast<std::size_t>(in.NMARK) + 1);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory(in.NIND, in.NTRAIT, in.NMARK);
+  }
   FieldRead(unit, "(A255)", {DestText(in.LGFMT, TEXT_LEN)});
   FieldRead(unit, "(A255)", {DestText(in.POSFMT, TEXT_LEN)});
   FieldRead(unit, "(A255)", {DestText(in.INDFMT, TEXT_LEN)});
-  ReadMap(unit, in);
+  ReadMap(unit, in, dests);
   WarnMapOrder(session.out, in);
-  ReadIndividuals(session, in);
+  ReadIndividuals(session, in, dests);
   UnitClose(unit);
 }
 

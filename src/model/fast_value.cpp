@@ -4,18 +4,25 @@
 #include "model/fast_value.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "model/normal_density.h"
 
 namespace lodscan {
 
+// The bound counts the roundings of a 64-bit mantissa (x87 extended precision) on the exact
+// side; on a platform whose long double is anything else it does not hold.
+static_assert(std::numeric_limits<long double>::digits == 64, "the bound assumes a 64-bit long double mantissa");
+static_assert(std::numeric_limits<double>::digits == 53 && std::numeric_limits<double>::is_iec559);
+
 namespace {
 
 constexpr double U = 0x1p-53;                   // unit roundoff of an 8-byte real
 constexpr double V = 0x1p-64;                   // unit roundoff with a 64-bit mantissa
 constexpr double W = U + V + U * V;             // one partial sum of the exact evaluation
-constexpr double TINY = 0x1p-900;               // per individual: covers any result near underflow
+constexpr double UNDERFLOW = 0x1p-1074;         // covers one result rounded below the normal range
+constexpr double SMALLEST_TAU = 0x1p-900;       // below: no bound is given (see the page)
 constexpr double LARGEST = 1e300;               // beyond this the exact sum may leave 8-byte reals
 constexpr double E_ERROR = 17.0 * U * 1.01;     // |E - E_exact| per unit of the largest |CLASSMEAN(k)|
 constexpr long double KAPPA = std::numbers::log10e_v<long double>;
@@ -28,6 +35,21 @@ struct SumOfSquares {
 // SSR_g = A + 2 d D + n d^2 with d = m - E, E the class-weighted mean made in 8-byte reals;
 // E lies within E_ERROR x M of the exact evaluation's expected value, M the largest class
 // mean in size (the weights of a row are not negative and sum to 1 within 2u).
+// The weights of every row are not negative and sum to at most 1 + 2u, as the bound on
+// the expected values assumes; checked here, where it is used.
+bool WeightsBounded(const ClassWeightRow& row) {
+  long double sum = 0.0L;
+  for (int k = 1; k <= NCLASS; ++k) {
+    if (!(row.w[k] >= 0.0)) return false;
+    sum += row.w[k];
+  }
+  // The sum of eight terms in 64 bits lies within 8v of the real sum.
+  return sum * (1.0L + 8.0L * V) <= 1.0L + 2.0L * U;
+}
+
+// A group's rows fail the premise: no bound.
+constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
+
 SumOfSquares GroupSums(const LikelihoodWork& work) {
   double cm[NCLASS + 1];
   double largest = 0.0;
@@ -40,12 +62,15 @@ SumOfSquares GroupSums(const LikelihoodWork& work) {
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     const TraitGroup& group = work.groups[g];
     const double* w = group.row.w;
+    if (!WeightsBounded(group.row)) return {0.0, NO_BOUND};
     double e = 0.0;
     for (int k = 1; k <= NCLASS; ++k) e += cm[k] * w[k];
     const double d = group.mean - e;
     const double ad = std::fabs(d);
     const double n = group.n;
-    const double delta = eError + U * ad * (1.0 + U);  // |d - d*|
+    // |d - d*|; the absolute part covers products and sums of e and of the exact chain
+    // that fall below the normal range (at most 24 such results).
+    const double delta = eError + U * ad * (1.0 + U) + 32.0 * UNDERFLOW;
     const double t2 = 2.0 * d * group.D;
     const double t3 = n * d * d;
     const double ssrG = group.A + t2 + t3;
@@ -54,7 +79,7 @@ SumOfSquares GroupSums(const LikelihoodWork& work) {
     const double size = group.A + 2.0 * ad * aD + t3;
     magnitude += size;
     err += group.errA + 2.0 * ad * group.errD + 2.0 * (aD + group.errD) * delta + 2.0 * U * ad * aD +
-           n * (2.0 * ad * delta + delta * delta) + 2.01 * U * t3 + 2.01 * U * size;
+           n * (2.0 * ad * delta + delta * delta) + 2.01 * U * t3 + 2.01 * U * size + 8.0 * UNDERFLOW;
   }
   err += (work.NGROUPS + 1) * 1.01 * U * magnitude;
   return {ssr, err};
@@ -62,7 +87,8 @@ SumOfSquares GroupSums(const LikelihoodWork& work) {
 
 // log10(C), C = 1 / sqrt(V x 6.283184051513672), made in 8-byte reals. C lies within 3.6u
 // (relative) of the exact evaluation's C, so its log10 within 1.6u; the library's log10
-// is within 2 units in the last place, taken here as 4, that is 8u relative.
+// is within 2 units in the last place, taken here as 4, that is 8u relative; the exact
+// side's extended-precision log10 is taken within 4 of its units, 8v relative.
 double FastLog10C(double v) { return std::log10(1.0 / std::sqrt(v * TWO_PI_4BYTE)); }
 
 }  // namespace
@@ -72,7 +98,9 @@ FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n, double v) {
   const double kappa = static_cast<double>(KAPPA);
   const double tau = 2.0 * v;  // exact, as the exact evaluation's V x 2
   const double c = FastLog10C(v);
-  const double cErr = 2.0 * U + 8.0 * U * std::fabs(c);  // |c - log10 C of the exact evaluation|
+  // |c - log10 C of the exact evaluation|: this side's roundings and log10, and the exact
+  // side's log10 (8v of a value within 1 + |c| of |c|).
+  const double cErr = 2.0 * U + 8.0 * U * std::fabs(c) + 8.01 * V * (std::fabs(c) + 1.0);
   const double ac = std::fabs(c) + cErr;
   const SumOfSquares s = GroupSums(work);
   const double q = s.ssr / tau * kappa;
@@ -87,10 +115,12 @@ FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n, double v) {
   const double qUp = (std::fabs(q) + scaledErr) * (1.0 + 6.0 * U);
   const double tUp = (1.0 + 2.0 * U + 9.0 * V) * qUp + nn * ac * (1.0 + V);
   const double errExact = (2.0 * U + 8.0 * V) * qUp + nn * V * ac + 1.001 * W * nn * tUp;
-  const double bound = (errFast + errExact) * (1.0 + 0x1p-20) + nn * TINY;
+  // The absolute part: the exact side's partial sums and stored residuals, and the fast
+  // value's last roundings, when they fall below the normal range.
+  const double bound = (errFast + errExact) * (1.0 + 0x1p-20) + (nn + 16.0) * 0x1p-1000;
 
   const bool trusted = std::isfinite(value) && std::isfinite(bound) && tUp < LARGEST &&
-                       std::fabs(value) < LARGEST && s.ssr >= 0.0 && tau > 0.0 && std::isfinite(tau);
+                       std::fabs(value) < LARGEST && s.ssr >= 0.0 && tau >= SMALLEST_TAU && std::isfinite(tau);
   return {value, bound, trusted};
 }
 

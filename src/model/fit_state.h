@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/limits.h"
 #include "core/parameter_point.h"
+#include "core/row_table.h"
 
 namespace lodscan {
 
@@ -34,7 +36,8 @@ struct TraitGroup {
   double E;  // expected value at the class means of the kept residuals
 };
 
-// Scratch of the likelihood, indexed from 1 like the run inputs' tables.
+// Scratch of the likelihood, indexed from 1 like the run inputs' tables. Its tables are
+// sized once for the run's individuals (SizeFitState); a fit and its search allocate nothing.
 struct LikelihoodWork {
   double COEF[NCLASS + 1];      // copy of X(1..8) made by every feasible mapping
   float CLASSMEAN[NCLASS + 1];  // class means, held as 4-byte reals
@@ -42,18 +45,36 @@ struct LikelihoodWork {
 
   // The groups of the fit's individuals: GROUP(i) is individual i's group, 0..NGROUPS-1.
   int32_t NGROUPS;
-  int16_t GROUP[MAX_IND + 1];
-  TraitGroup groups[MAX_IND];
+  std::vector<int32_t> GROUP;      // 1..n
+  std::vector<TraitGroup> groups;  // 0..n-1
+
+  // Forming the groups: an open-addressed table of first members (a power of two, more
+  // than four times the individuals) and the groups' sums.
+  std::vector<int32_t> firstMember;
+  std::vector<long double> sums, sumA, sumD;
 
   // The groups' expected values and the residuals of the exact evaluation, kept while the
   // class means keep their bits and the groups stay; the log10 density's constants, kept
   // while the variance keeps its bits.
   bool residualsKept;
   float residualMeans[NCLASS + 1];
-  double residuals[MAX_IND + 1];
+  std::vector<double> residuals;  // 1..n
   bool densityKept;
   double densityVariance;
   long double twoV, log10C;
+
+  // The last exact values made for these groups, by the bits of their class means and
+  // variance (on which alone the exact value depends): a search compares the same few points
+  // again and again. Emptied whenever the groups are formed.
+  struct ExactKept {
+    float means[NCLASS + 1];
+    double variance;
+    double value;
+  };
+  static constexpr int EXACT_KEPT = 4;
+  ExactKept exactKept[EXACT_KEPT];
+  int32_t exactKeptCount;
+  int32_t exactKeptNext;
 };
 
 // How the fit's searches compare likelihoods: exactly at every evaluation, or from a fast
@@ -65,15 +86,25 @@ enum class LikelihoodMode { Exact, Fast, Checked };
 // infeasible start); LINKED selects the model with the gene slots (1) or without (0);
 // TRAIT points at the analysed trait's values of the data being fitted, 1..NIND. The
 // groups of the likelihood's work area are formed anew whenever LINKED, TRAIT or PQ change.
+// PQ(s, i) is PQ[s][i]; the recombination fractions between a gene slot's position and the
+// markers of its group are formed once per fill into FRACTION, FORMED marking those made.
 struct FitState {
-  LikelihoodMode mode;
-  int32_t NPAR;
-  ParameterPoint point;
-  int32_t LINKED;
-  GeneSlots slots;
-  double PQ[NSLOT + 1][MAX_IND + 1];
-  const double* TRAIT;
-  LikelihoodWork work;
+  FitState();  // sized for START_IND individuals and START_MARK markers
+
+  LikelihoodMode mode = LikelihoodMode::Fast;
+  int32_t NPAR = 0;
+  ParameterPoint point{};
+  int32_t LINKED = 0;
+  GeneSlots slots{};
+  RowTable<double> PQ;
+  const double* TRAIT = nullptr;
+  LikelihoodWork work{};
+  std::vector<double> FRACTION;      // 1..NMARK
+  std::vector<uint8_t> FORMED;       // 1..NMARK
 };
+
+// Sizes the fit's tables for nind individuals and nmark markers (counts below 0 count as
+// 0). Throws std::bad_alloc when the memory cannot be had.
+void SizeFitState(FitState& fit, int32_t nind, int32_t nmark);
 
 }  // namespace lodscan

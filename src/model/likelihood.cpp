@@ -135,13 +135,36 @@ double SumOfTerms(const LikelihoodWork& work, int32_t n) {
   return sum;
 }
 
+// An exact value kept for the same class means and variance; null when there is none.
+const double* KeptExactValue(const LikelihoodWork& work, double v) {
+  for (int32_t j = 0; j < work.exactKeptCount; ++j) {
+    const LikelihoodWork::ExactKept& kept = work.exactKept[j];
+    if (SameBits(kept.variance, v) && std::memcmp(kept.means, work.CLASSMEAN, sizeof kept.means) == 0) {
+      return &kept.value;
+    }
+  }
+  return nullptr;
+}
+
+void KeepExactValue(LikelihoodWork& work, double v, double value) {
+  LikelihoodWork::ExactKept& kept = work.exactKept[work.exactKeptNext];
+  std::memcpy(kept.means, work.CLASSMEAN, sizeof kept.means);
+  kept.variance = v;
+  kept.value = value;
+  work.exactKeptNext = (work.exactKeptNext + 1) % LikelihoodWork::EXACT_KEPT;
+  if (work.exactKeptCount < LikelihoodWork::EXACT_KEPT) ++work.exactKeptCount;
+}
+
 // The exact value once the vector is mapped and found feasible with class means formed.
 double ExactValue(const RunInputs& in, FitState& fit, double v) {
   const int32_t n = IndividualsInTable(in);
+  KeepLastWeights(fit, n);
+  if (const double* kept = KeptExactValue(fit.work, v)) return *kept;
   FormDensity(fit.work, v);
   FormResiduals(fit, n);
-  KeepLastWeights(fit, n);
-  return SumOfTerms(fit.work, n);
+  const double value = SumOfTerms(fit.work, n);
+  KeepExactValue(fit.work, v, value);
+  return value;
 }
 
 // Maps x and forms the class means; false when the vector is refused.

@@ -2,8 +2,10 @@
 // (Haldane map function, equal prior probabilities of the two genotypes).
 #include "model/qtl_probability.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 
 namespace lodscan {
@@ -22,10 +24,11 @@ struct GroupSpan {
 };
 
 GroupSpan SpanOfGroup(const RunInputs& in, int32_t g) {
-  if (g < 1 || g > in.NGROUP || g > MAX_MARK) return {1, 0};
+  const int32_t markersInTable = static_cast<int32_t>(in.POS.size()) - 1;
+  if (g < 1 || g > in.NGROUP || g + 1 > static_cast<int32_t>(in.GRPEND.size())) return {1, 0};
   const int32_t first = in.GRPEND[g - 1] + 1;
   const int32_t last = in.GRPEND[g];
-  const int32_t lastInTable = in.NMARK < MAX_MARK ? in.NMARK : MAX_MARK;
+  const int32_t lastInTable = std::min({in.NMARK, markersInTable, in.GENO.cols() - 1});
   if (first < 1 || last > lastInTable) return {1, 0};
   return {first, last};
 }
@@ -44,7 +47,7 @@ int32_t FindInterval(const RunInputs& in, const GroupSpan& span, double p) {
 }
 
 int16_t CodeAt(const RunInputs& in, int32_t ind, int32_t m) {
-  if (ind < 1 || ind > MAX_IND) return CODE_NONE;
+  if (ind < 1 || ind >= in.GENO.rows()) return CODE_NONE;
   return in.GENO[ind][m];
 }
 
@@ -72,14 +75,18 @@ double FractionTo(const RunInputs& in, int32_t m, double p) {
 }
 
 // The fractions between one position and the markers of its group, each formed once:
-// every individual of a fill uses the same few.
+// every individual of a fill uses the same few. They are kept in tables of the markers
+// (the fit's, sized once for the run), of which the group's entries are cleared first.
 class Fractions {
  public:
-  Fractions(const RunInputs& in, double p) : in_(in), p_(p) {}
+  Fractions(const RunInputs& in, double p, const GroupSpan& span, double* r, uint8_t* formed)
+      : in_(in), p_(p), r_(r), formed_(formed) {
+    if (span.first <= span.last) std::fill(formed_ + span.first, formed_ + span.last + 1, uint8_t{0});
+  }
   double To(int32_t m) {
-    if (!formed_[m]) {
+    if (formed_[m] == 0) {
       r_[m] = FractionTo(in_, m, p_);
-      formed_[m] = true;
+      formed_[m] = 1;
     }
     return r_[m];
   }
@@ -87,8 +94,8 @@ class Fractions {
  private:
   const RunInputs& in_;
   double p_;
-  double r_[MAX_MARK + 1] = {};
-  bool formed_[MAX_MARK + 1] = {};
+  double* r_;
+  uint8_t* formed_;
 };
 
 SideFactors FactorsOfSide(const RunInputs& in, int32_t ind, int32_t marker, Fractions& fractions) {
@@ -130,15 +137,17 @@ std::optional<double> QtlGenotypeProbability(const RunInputs& in, int32_t ind, i
   const GroupSpan span = SpanOfGroup(in, g);
   const int32_t k = FindInterval(in, span, p);
   if (k == 0) return std::nullopt;
-  Fractions fractions(in, p);
+  std::vector<double> r(in.POS.size());
+  std::vector<uint8_t> formed(in.POS.size());
+  Fractions fractions(in, p, span, r.data(), formed.data());
   return ProbabilityInInterval(in, ind, span, k, fractions);
 }
 
 // Slot by slot: the interval and the fractions once per slot, and a slot at the same place
 // as an earlier one takes its probabilities.
 bool FillQtlProbabilities(const RunInputs& in, FitState& fit) {
-  const int32_t n = IndividualsInTable(in);
-  if (n == 0) return true;
+  const int32_t n = std::min(IndividualsInTable(in), fit.PQ.cols() - 1);
+  if (n <= 0) return true;
   for (int32_t s = 1; s <= NSLOT; ++s) {
     int32_t same = 0;
     for (int32_t t = 1; t < s && same == 0; ++t) {
@@ -151,8 +160,8 @@ bool FillQtlProbabilities(const RunInputs& in, FitState& fit) {
     const double p = fit.slots.QPOS[s];
     const GroupSpan span = SpanOfGroup(in, fit.slots.QGRP[s]);
     const int32_t k = FindInterval(in, span, p);
-    if (k == 0) return false;
-    Fractions fractions(in, p);
+    if (k == 0 || span.last >= static_cast<int32_t>(fit.FRACTION.size())) return false;
+    Fractions fractions(in, p, span, fit.FRACTION.data(), fit.FORMED.data());
     for (int32_t ind = 1; ind <= n; ++ind) fit.PQ[s][ind] = ProbabilityInInterval(in, ind, span, k, fractions);
   }
   return true;

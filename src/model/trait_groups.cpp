@@ -1,6 +1,7 @@
 // Groups of individuals with the same class-weight row, and their trait statistics.
 #include "model/trait_groups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,6 @@ namespace {
 
 constexpr long double V64 = 0x1p-64L;  // unit roundoff with a 64-bit mantissa
 constexpr long double U53 = 0x1p-53L;  // unit roundoff of an 8-byte real
-constexpr int HASH_SLOTS = 2048;       // more than four times the individuals
 
 struct Key {
   uint64_t bits[NSLOT];
@@ -25,30 +25,31 @@ Key KeyOf(const FitState& fit, int32_t ind) {
   return key;
 }
 
-uint32_t HashOf(const Key& key) {
+uint32_t HashOf(const Key& key, uint32_t mask) {
   uint64_t h = 0x9E3779B97F4A7C15ull;
   for (uint64_t b : key.bits) h = (h ^ b) * 0xBF58476D1CE4E5B9ull;
-  return static_cast<uint32_t>(h >> 40) & (HASH_SLOTS - 1);
+  return static_cast<uint32_t>(h >> 32) & mask;
 }
 
 // Groups by the bits of the three probabilities, with an open-addressed table of first
 // members; the weight row of a group comes from its first member.
 void GroupByProbabilities(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
-  int16_t first[HASH_SLOTS];
-  std::memset(first, 0, sizeof first);
+  int32_t* first = work.firstMember.data();
+  const uint32_t mask = static_cast<uint32_t>(work.firstMember.size() - 1);
+  std::fill(work.firstMember.begin(), work.firstMember.end(), 0);
   work.NGROUPS = 0;
   for (int32_t i = 1; i <= n; ++i) {
     const Key key = KeyOf(fit, i);
-    uint32_t slot = HashOf(key);
-    for (;; slot = (slot + 1) & (HASH_SLOTS - 1)) {
-      const int16_t m = first[slot];
+    uint32_t slot = HashOf(key, mask);
+    for (;; slot = (slot + 1) & mask) {
+      const int32_t m = first[slot];
       if (m == 0) {
-        first[slot] = static_cast<int16_t>(i);
+        first[slot] = i;
         const int32_t g = work.NGROUPS++;
         work.groups[g] = TraitGroup{};
         work.groups[g].row = LinkedWeightRow(fit.PQ[1][i], fit.PQ[2][i], fit.PQ[3][i]);
-        work.GROUP[i] = static_cast<int16_t>(g);
+        work.GROUP[i] = g;
         break;
       }
       const Key other = KeyOf(fit, m);
@@ -74,8 +75,12 @@ void OneGroup(FitState& fit, int32_t n) {
 // reals rounds once more (relative error at most U53).
 void FormStatistics(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
-  long double sums[MAX_IND] = {};
-  long double a[MAX_IND] = {}, d[MAX_IND] = {};
+  long double* sums = work.sums.data();
+  long double* a = work.sumA.data();
+  long double* d = work.sumD.data();
+  std::fill_n(sums, work.NGROUPS, 0.0L);
+  std::fill_n(a, work.NGROUPS, 0.0L);
+  std::fill_n(d, work.NGROUPS, 0.0L);
   for (int32_t i = 1; i <= n; ++i) {
     TraitGroup& g = work.groups[work.GROUP[i]];
     sums[work.GROUP[i]] += fit.TRAIT[i];
@@ -97,8 +102,9 @@ void FormStatistics(FitState& fit, int32_t n) {
     const long double k = group.n;
     group.A = static_cast<double>(a[g]);
     group.D = static_cast<double>(d[g]);
-    group.errA = static_cast<double>(((k + 4.0L) * V64 * a[g] + U53 * a[g]) * 1.01L);
-    group.errD = static_cast<double>(((k + 2.0L) * V64 * sums[g] + U53 * std::fabs(d[g])) * 1.01L);
+    // The last terms cover a sum held below the normal range of 8-byte reals.
+    group.errA = static_cast<double>(((k + 4.0L) * V64 * a[g] + U53 * a[g]) * 1.01L + 0x1p-1074L);
+    group.errD = static_cast<double>(((k + 2.0L) * V64 * sums[g] + U53 * std::fabs(d[g])) * 1.01L + 0x1p-1074L);
   }
 }
 
@@ -113,6 +119,8 @@ void GroupIndividuals(const RunInputs& in, FitState& fit) {
   }
   FormStatistics(fit, n);
   fit.work.residualsKept = false;
+  fit.work.exactKeptCount = 0;
+  fit.work.exactKeptNext = 0;
 }
 
 }  // namespace lodscan

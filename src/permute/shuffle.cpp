@@ -18,10 +18,13 @@ int32_t DrawnRow(int32_t m, float u) {
 }  // namespace
 
 void ShufflePhenotypes(RandomStream& stream, int32_t n, ShuffleRows& rows) {
-  if (n > MAX_IND) n = MAX_IND;
   if (n <= 0) return;
+  if (rows.ROW.size() < static_cast<std::size_t>(n) + 1) {
+    rows.ROW.resize(static_cast<std::size_t>(n) + 1);
+    rows.POOL.resize(static_cast<std::size_t>(n) + 1);
+  }
   // The rows not yet drawn, in their saved order, in places 1..m.
-  int32_t pool[MAX_IND + 1];
+  int32_t* pool = rows.POOL.data();
   for (int32_t i = 1; i <= n; ++i) pool[i] = i;
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t m = n - i + 1;

@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstdint>
-
-#include "core/limits.h"
+#include <vector>
 
 namespace lodscan {
 
@@ -18,9 +17,11 @@ struct RandomStream {
 
 // Which saved row each individual receives: ROW(i) for i = 1..n, the saved rows drawn one by
 // one without replacement from the pool of rows not yet drawn, in their saved order. Draws
-// n numbers from the stream; with n at most 0 nothing is drawn.
+// n numbers from the stream; with n at most 0 nothing is drawn. The tables are sized for n
+// at the first shuffle and kept for the next ones.
 struct ShuffleRows {
-  int32_t ROW[MAX_IND + 1];
+  std::vector<int32_t> ROW;
+  std::vector<int32_t> POOL;  // the rows not yet drawn, in places 1..m
 };
 void ShufflePhenotypes(RandomStream& stream, int32_t n, ShuffleRows& rows);
 

@@ -29,6 +29,7 @@ enum RuntimeErrorNumber : int {
   ERR_WRITE = 30,
   ERR_MATH = 31,
   ERR_OPEN = 32,
+  ERR_MEMORY = 33,
 };
 
 // Ends the run with exit status EXIT_ENDED_EARLY and the run-time error report
@@ -39,5 +40,9 @@ enum RuntimeErrorNumber : int {
 // A floating-point error (invalid operation, division by zero, overflow, a negative
 // number raised to a real power): report ": MATH" with `description`, exit status 1.
 [[noreturn]] void MathError(const char* description);
+
+// The memory for the tables of a data file's counts cannot be had: report ": MEMORY" with
+// the counts and the size of the largest table, exit status 1.
+[[noreturn]] void OutOfMemory(int nind, int ntrait, int nmark);
 
 }  // namespace lodscan

@@ -26,6 +26,13 @@ FitOutcome SearchAndEvaluate(const RunInputs& in, FitState& fit, int64_t nfree) 
 
 }  // namespace
 
+std::unique_ptr<FitState> NewFitState(const RunInputs& in, LikelihoodMode mode) {
+  auto fit = std::make_unique<FitState>();
+  SizeFitState(*fit, IndividualsInTable(in), static_cast<int32_t>(in.POS.size()) - 1);
+  fit->mode = mode;
+  return fit;
+}
+
 void PlaceGeneSlots(const RunInputs& in, int32_t g, double scanpos, GeneSlots& slots) {
   for (int32_t s = 1; s <= NSLOT; ++s) {
     slots.QGRP[s] = g;

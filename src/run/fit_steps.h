@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/parameter_point.h"
 #include "core/run_inputs.h"
@@ -31,6 +32,9 @@ struct FitOutcome {
   FitStop stop;
   SearchCounts counts;  // how the search's comparisons were decided
 };
+
+// A fit state with its mode, its tables sized for the inputs' individuals and markers.
+std::unique_ptr<FitState> NewFitState(const RunInputs& in, LikelihoodMode mode);
 
 // Places the three gene slots for scan position scanpos of group g: fixed genes first, the
 // scanning gene in the slots left, always in slot 3.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "input/data_file.h"
 #include "input/open_named_file.h"
 #include "input/parameter_file.h"
+#include "model/floating_point_check.h"
 #include "report/console.h"
 #include "report/report_lines.h"
 #include "report/run_end.h"
@@ -101,6 +103,7 @@ int ThreadsOfRun() {
 }
 
 void Run(InputSession& session, const RunOptions& options, RunInputs& in, int threads) {
+  if (const char* problem = FloatingPointProblem()) MathError(problem);
   ReadRunInputs(session, options, in);
   Output& out = session.out;
   // From here on the inputs are read-only.
@@ -137,7 +140,13 @@ int RunWithOptions(const RunOptions& options) {
   int status = EXIT_FINISHED;
   try {
     const auto in = std::make_unique<RunInputs>();
-    Run(session, options, *in, threads);
+    try {
+      Run(session, options, *in, threads);
+    } catch (const std::bad_alloc&) {
+      // Memory is taken once the counts are known (tables, fit states, the permutations'
+      // columns); a run that cannot have it says so with the counts.
+      OutOfMemory(in->NIND, in->NTRAIT, in->NMARK);
+    }
   } catch (const RunEnd& end) {
     status = end.status;
     ReportEnd(out, end);

@@ -9,17 +9,15 @@ namespace {
 
 class Serial final : public FitSource {
  public:
-  Serial(const RunInputs& in, LikelihoodMode mode) : in_(in), fit_(std::make_unique<FitState>()) {
-    fit_->mode = mode;
-  }
+  Serial(const RunInputs& in, LikelihoodMode mode) : in_(in), fit_(NewFitState(in, mode)) {}
 
   FitOutcome NullFit(int64_t, const TraitColumn& y, const CarriedFit& from, int64_t nfree) override {
-    return FitWithoutQtl(in_, y.TRAIT, from, nfree, *fit_);
+    return FitWithoutQtl(in_, y.TRAIT.data(), from, nfree, *fit_);
   }
 
   FitOutcome PositionFit(int64_t, int64_t, const TraitColumn& y, int32_t g, double scanpos,
                          const CarriedFit& from) override {
-    return FitAtPosition(in_, y.TRAIT, g, scanpos, from, *fit_);
+    return FitAtPosition(in_, y.TRAIT.data(), g, scanpos, from, *fit_);
   }
 
   void StartPermutations(int64_t, int64_t, PermutationColumns&) override {}

@@ -6,13 +6,13 @@ namespace lodscan {
 namespace {
 
 int32_t TraitIndex(const RunInputs& in) {
-  return in.ITRAIT >= 1 && in.ITRAIT <= MAX_TRAIT ? in.ITRAIT : 1;
+  return in.ITRAIT >= 1 && in.ITRAIT < in.Y.cols() ? in.ITRAIT : 1;
 }
 
 }  // namespace
 
 std::shared_ptr<const TraitColumn> RealTrait(const RunInputs& in) {
-  auto column = std::make_shared<TraitColumn>();
+  auto column = std::make_shared<TraitColumn>(IndividualsInTable(in));
   const int32_t t = TraitIndex(in);
   for (int32_t i = 1; i <= IndividualsInTable(in); ++i) column->TRAIT[i] = in.Y[i][t];
   return column;
@@ -20,12 +20,11 @@ std::shared_ptr<const TraitColumn> RealTrait(const RunInputs& in) {
 
 std::shared_ptr<const TraitColumn> PermutationColumns::Column(int64_t p) {
   while (first_ + static_cast<int64_t>(columns_.size()) <= p) {
-    ShuffleRows rows;
     const int32_t n = IndividualsInTable(in_);
-    ShufflePhenotypes(stream_, n, rows);
-    auto column = std::make_shared<TraitColumn>();
+    ShufflePhenotypes(stream_, n, rows_);
+    auto column = std::make_shared<TraitColumn>(n);
     const int32_t t = TraitIndex(in_);
-    for (int32_t i = 1; i <= n; ++i) column->TRAIT[i] = in_.Y[rows.ROW[i]][t];
+    for (int32_t i = 1; i <= n; ++i) column->TRAIT[i] = in_.Y[rows_.ROW[i]][t];
     columns_.push_back(std::move(column));
   }
   return columns_[static_cast<std::size_t>(p - first_)];

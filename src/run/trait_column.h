@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "core/run_inputs.h"
 #include "permute/shuffle.h"
 
 namespace lodscan {
 
-// TRAIT(i) for individuals i = 1..NIND, indexed from 1.
+// TRAIT(i) for individuals i = 1..n, indexed from 1.
 struct TraitColumn {
-  double TRAIT[MAX_IND + 1];
+  explicit TraitColumn(int32_t n) : TRAIT(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, 0.0) {}
+  std::vector<double> TRAIT;
 };
 
 // Column ITRAIT of Y as the transformation left it.
@@ -36,6 +38,7 @@ class PermutationColumns {
  private:
   const RunInputs& in_;
   RandomStream stream_;
+  ShuffleRows rows_;
   int64_t first_ = 1;  // permutation number of columns_.front()
   std::deque<std::shared_ptr<const TraitColumn>> columns_;
 };

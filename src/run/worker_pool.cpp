@@ -4,11 +4,14 @@
 namespace lodscan {
 
 WorkerPool::WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode)
-    : in_(in), mode_(mode), helperFit_(std::make_unique<FitState>()) {
-  helperFit_->mode = mode;
+    : in_(in), helperFit_(NewFitState(in, mode)) {
+  // Every worker's fit state is taken here, on the calling thread, before any starts.
+  workerFits_.reserve(static_cast<std::size_t>(workers));
+  for (int t = 0; t < workers; ++t) workerFits_.push_back(NewFitState(in, mode));
   workers_.reserve(static_cast<std::size_t>(workers));
   for (int t = 0; t < workers; ++t) {
-    workers_.emplace_back([this](const std::stop_token& stop) { Work(stop); });
+    FitState* fit = workerFits_[static_cast<std::size_t>(t)].get();
+    workers_.emplace_back([this, fit](const std::stop_token& stop) { Work(stop, *fit); });
   }
 }
 
@@ -73,20 +76,18 @@ void WorkerPool::Run(FitJob& job, FitState& fit) {
   if (job.kind == FitJob::Kind::Null) {
     Wait(*job.after);
     slot.from = job.after->outcome.carried;
-    slot.outcome = FitWithoutQtl(in_, job.column->TRAIT, slot.from, job.nfree, fit);
+    slot.outcome = FitWithoutQtl(in_, job.column->TRAIT.data(), slot.from, job.nfree, fit);
   } else {
-    slot.outcome = FitAtPosition(in_, job.column->TRAIT, job.g, job.scanpos, job.from, fit);
+    slot.outcome = FitAtPosition(in_, job.column->TRAIT.data(), job.g, job.scanpos, job.from, fit);
   }
 }
 
-void WorkerPool::Work(const std::stop_token& stop) {
-  const auto fit = std::make_unique<FitState>();
-  fit->mode = mode_;
+void WorkerPool::Work(const std::stop_token& stop, FitState& fit) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     queued_.wait(lock, stop, [&] { return !queue_.empty(); });
     if (stop.stop_requested()) return;
-    MakeNext(lock, *fit);
+    MakeNext(lock, fit);
   }
 }
 

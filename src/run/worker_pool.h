@@ -60,15 +60,15 @@ class WorkerPool {
   void Drop();
 
  private:
-  void Work(const std::stop_token& stop);
+  void Work(const std::stop_token& stop, FitState& fit);
   // Takes the first queued job (the lock held, the queue not empty), makes it with the lock
   // let go, and marks it done.
   void MakeNext(std::unique_lock<std::mutex>& lock, FitState& fit);
   void Run(FitJob& job, FitState& fit);
 
   const RunInputs& in_;
-  const LikelihoodMode mode_;
   const std::unique_ptr<FitState> helperFit_;
+  std::vector<std::unique_ptr<FitState>> workerFits_;  // one per worker
   std::mutex mutex_;
   std::condition_variable_any queued_;
   std::condition_variable finished_;

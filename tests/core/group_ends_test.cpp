@@ -38,11 +38,14 @@ INSTANTIATE_TEST_SUITE_P(Maps, GroupEnds,
 TEST(GroupEnds, EveryMarkerItsOwnGroupFillsTheWholeList) {
   const auto inputs = std::make_unique<RunInputs>();
   RunInputs& in = *inputs;
-  in.NMARK = MAX_MARK;
-  for (int m = 1; m <= MAX_MARK; ++m) in.LG[m] = static_cast<int16_t>(m);
-  BuildGroupEnds(in);
-  EXPECT_EQ(in.groupsFound, MAX_MARK);
-  for (int g = 0; g <= MAX_MARK; ++g) EXPECT_EQ(in.GRPEND[g], g);
+  for (int32_t nmark : {START_MARK, MAX_COUNT}) {
+    SizeTables(in, 1, 1, nmark);
+    in.NMARK = nmark;
+    for (int m = 1; m <= nmark; ++m) in.LG[m] = static_cast<int16_t>(m);
+    BuildGroupEnds(in);
+    EXPECT_EQ(in.groupsFound, nmark);
+    for (int g = 0; g <= nmark; ++g) ASSERT_EQ(in.GRPEND[g], g);
+  }
 }
 
 }  // namespace

@@ -54,8 +54,6 @@ const std::vector<Ending> ENDINGS = {
     {"BareStopAfterMessages",
      [](const Sandbox& box) { WithData(box, [](DataSpec& d) { d.individuals[3].replace(16, 2, " 2"); }); }, "",
      {}, 1, " IS NOT 0, 1 OR 3\r\nStop - Program terminated."},
-    {"BareStopAlone", [](const Sandbox& box) { WithData(box, [](DataSpec& d) { d.dims = " 501   2   5   2"; }); },
-     "", {}, 1, "Stop - Program terminated."},
     {"IntervalStop",
      [](const Sandbox& box) {
        WithControl(box, [](ControlSpec& c) {

@@ -72,10 +72,8 @@ const std::vector<StopCase> STOP_CASES = {
        in.parameterCount = " 31";
      },
      {" MAXIMAL NUMBER OF PARAMETERS EXCEEDED", " CHANGE IMAX_PARAMETERS"}},
-    {"TooManyIndividuals", [](Inputs& in) { in.data.dims = " 501   2   5   2"; }, {}},
-    {"TooManyTraits", [](Inputs& in) { in.data.dims = "  20  11   5   2"; }, {}},
-    {"TooManyMarkers", [](Inputs& in) { in.data.dims = "  20   2 101   2"; }, {}},
-    {"FewerMarkersThanGroups", [](Inputs& in) { in.data.dims = "  20   2   2   3"; }, {}},
+    {"FewerMarkersThanGroups", [](Inputs& in) { in.data.dims = "  20   2   2   3"; },
+     {" NUMBER OF GROUPS (3) EXCEEDS NUMBER OF MARKERS (2) IN DATA FILE cross.dat"}},
     {"GroupCountDiffers",
      [](Inputs& in) {
        in.data.dims = "  20   2   5   3";

@@ -2,11 +2,13 @@
 // the same path whether they compare fast values or exact ones.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "map_setup.h"
 #include "model/likelihood.h"
@@ -28,7 +30,8 @@ struct DataKind {
 
 const DataKind KINDS[] = {
     {"a scan position of a backcross", 250, 7, 1.0, 0.0, false},
-    {"the largest cross", MAX_IND, 12, 1.0, 0.3, false},
+    {"a cross of the old largest size", 500, 12, 1.0, 0.3, false},
+    {"the largest cross", MAX_COUNT, 40, 1.0, 0.3, false},
     {"every individual its own row", 60, 0, 1.0, 0.0, false},
     {"one individual", 1, 1, 1.0, 0.0, false},
     {"all genotypes missing: one row of one half", 40, 1, 1.0, 0.0, false},
@@ -53,18 +56,19 @@ class FastValue : public ::testing::Test, public test::ModelWorld {
 
   void MakeData(const DataKind& kind) {
     in = RunInputs{};
+    Size(kind.nind, START_MARK);
     in.NIND = kind.nind;
-    double rows[MAX_IND][NSLOT + 1] = {};
+    std::vector<std::array<double, NSLOT + 1>> rows(static_cast<std::size_t>(kind.nind) + 1);
     const int nrows = kind.distinctRows > 0 ? kind.distinctRows : kind.nind;
     for (int r = 0; r < nrows; ++r) {
       const bool sameGene = rng() % 2 == 0;
       const double p = kind.distinctRows == 1 && kind.nind == 40 ? 0.5 : Probability();
-      for (int s = 1; s <= NSLOT; ++s) rows[r][s] = sameGene ? p : Probability();
+      for (int s = 1; s <= NSLOT; ++s) rows[static_cast<std::size_t>(r)][s] = sameGene ? p : Probability();
     }
     std::normal_distribution<double> normal(0.0, 1.0);
     for (int i = 1; i <= kind.nind; ++i) {
       const int r = static_cast<int>(rng() % static_cast<uint64_t>(nrows));
-      for (int s = 1; s <= NSLOT; ++s) fit.PQ[s][i] = rows[r][s];
+      for (int s = 1; s <= NSLOT; ++s) fit.PQ[s][i] = rows[static_cast<std::size_t>(r)][s];
       Y[i] = kind.traitOffset + (kind.constantTrait ? 0.0 : kind.traitScale * normal(rng));
     }
   }

@@ -78,8 +78,9 @@ TEST(LikelihoodReference, FastEvaluationGivesThePlainBits) {
   std::mt19937_64 rng(2026);
   std::normal_distribution<double> trait(0.0, 1.0);
   std::uniform_real_distribution<double> coefficient(-2.0, 2.0);
-  for (int32_t n : {0, 1, 2, 3, 250, 499, MAX_IND}) {
+  for (int32_t n : {0, 1, 2, 3, 250, 499, 500, MAX_COUNT}) {
     NewWorld();
+    if (n > START_IND) W().Size(n, START_MARK);
     W().SetPlainModel();
     W().in.ITRAIT = 1;
     W().in.NIND = n;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
@@ -18,17 +19,27 @@
 namespace lodscan::test {
 
 // Inputs, a fit state and a trait column, all zero; X is the fit's parameter values, Y its
-// trait values, both indexed from 1.
+// trait values, both indexed from 1. The tables start with START_IND individuals and
+// START_MARK markers; Size makes them any size.
 struct ModelWorld {
   std::unique_ptr<RunInputs> inputs = std::make_unique<RunInputs>();
   std::unique_ptr<FitState> state = std::make_unique<FitState>();
-  std::unique_ptr<double[]> trait = std::make_unique<double[]>(MAX_IND + 1);
+  std::vector<double> trait = std::vector<double>(START_IND + 1, 0.0);
   RunInputs& in = *inputs;
   FitState& fit = *state;
   double* X = fit.point.X;
-  double* Y = trait.get();
+  double* Y = trait.data();
 
   ModelWorld() { fit.TRAIT = Y; }
+
+  // Tables, all zero, for nind individuals and nmark markers, as a data file's counts size them.
+  void Size(int32_t nind, int32_t nmark) {
+    SizeTables(in, nind, 1, nmark);
+    SizeFitState(fit, nind, nmark);
+    trait.assign(static_cast<std::size_t>(nind) + 1, 0.0);
+    Y = trait.data();
+    fit.TRAIT = Y;
+  }
 
   // Row h: tie entry, free flag, value and bounds; NPAR grows to cover it.
   void SetParameter(int h, int link, int free, double x, double gl, double gr) {

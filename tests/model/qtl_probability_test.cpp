@@ -128,22 +128,31 @@ TEST_F(QtlProbability, PositionOutsideItsGroupLiesInNoInterval) {
 }
 
 TEST_F(QtlProbability, FullMarkerTableIsNeverReadBeyondItsEnd) {
-  // 100 markers: group 1 holds markers 1-99, group 2 is marker 100 alone at 5 cM.
-  in = RunInputs{};
-  in.NMARK = MAX_MARK;
-  for (int m = 1; m <= MAX_MARK; ++m) {
-    in.LG[m] = static_cast<int16_t>(m < MAX_MARK ? 1 : 2);
-    in.POS[m] = m < MAX_MARK ? m - 1.0 : 5.0;
-    in.GENO[1][m] = 1;
+  // Tables sized for exactly the markers: group 1 holds all markers but the last, group 2
+  // is the last alone at 5 cM. Checked at the old table size and at the largest.
+  for (int32_t nmark : {START_MARK, MAX_COUNT}) {
+    in = RunInputs{};
+    Size(1, nmark);
+    in.NMARK = nmark;
+    for (int m = 1; m <= nmark; ++m) {
+      in.LG[m] = static_cast<int16_t>(m < nmark ? 1 : 2);
+      in.POS[m] = m < nmark ? m - 1.0 : 5.0;
+      in.GENO[1][m] = 1;
+    }
+    in.NIND = 1;
+    BuildGroupEnds(in);
+    in.NGROUP = in.groupsFound;
+    ASSERT_EQ(in.NGROUP, 2);
+    EXPECT_EQ(P(1, 2, 5.0), 1.0);
+    EXPECT_EQ(P(1, 1, nmark - 2.0), 1.0);
+    for (double beyond : {5.5, 4.5}) EXPECT_EQ(P(1, 2, beyond), -1.0) << beyond;
+    EXPECT_EQ(P(1, 1, nmark - 1.5), -1.0);
+    // A fill at the last marker's group reads no marker beyond the table.
+    fit.slots.QGRP[1] = fit.slots.QGRP[2] = fit.slots.QGRP[3] = 2;
+    fit.slots.QPOS[1] = fit.slots.QPOS[2] = fit.slots.QPOS[3] = 5.0;
+    EXPECT_TRUE(FillQtlProbabilities(in, fit));
+    EXPECT_EQ(fit.PQ[3][1], 1.0);
   }
-  in.NIND = 1;
-  BuildGroupEnds(in);
-  in.NGROUP = in.groupsFound;
-  ASSERT_EQ(in.NGROUP, 2);
-  EXPECT_EQ(P(1, 2, 5.0), 1.0);
-  EXPECT_EQ(P(1, 1, 98.0), 1.0);
-  for (double beyond : {5.5, 4.5}) EXPECT_EQ(P(1, 2, beyond), -1.0) << beyond;
-  EXPECT_EQ(P(1, 1, 98.5), -1.0);
 }
 
 TEST_F(QtlProbability, FillComputesEverySlotOfEveryIndividual) {

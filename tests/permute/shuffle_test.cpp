@@ -1,4 +1,5 @@
 // The phenotype shuffle and its random stream.
+#include "core/limits.h"
 #include "permute/shuffle.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ class Shuffle : public ::testing::Test {
   std::vector<int> ShuffleOf(int count) {
     n = count;
     ShufflePhenotypes(stream, n, rows);
-    return std::vector<int>(rows.ROW + 1, rows.ROW + 1 + (n > 0 ? n : 0));
+    return std::vector<int>(rows.ROW.begin() + 1, rows.ROW.begin() + 1 + (n > 0 ? n : 0));
   }
 };
 
@@ -52,11 +53,14 @@ TEST_F(Shuffle, FirstThreeShufflesOfFourIndividuals) {
 }
 
 TEST_F(Shuffle, FullTableIsAPermutationThatLeavesTheFirstRowInPlace) {
-  const std::vector<int> received = ShuffleOf(MAX_IND);
-  EXPECT_EQ(received[0], 1);
-  std::vector<int> count(MAX_IND + 1, 0);
-  for (int r : received) ++count[r];
-  for (int r = 1; r <= MAX_IND; ++r) EXPECT_EQ(count[r], 1) << r;
+  for (int total : {START_IND, MAX_COUNT}) {
+    stream = RandomStream{};
+    const std::vector<int> received = ShuffleOf(total);
+    EXPECT_EQ(received[0], 1);
+    std::vector<int> count(static_cast<std::size_t>(total) + 1, 0);
+    for (int r : received) ++count[static_cast<std::size_t>(r)];
+    for (int r = 1; r <= total; ++r) ASSERT_EQ(count[static_cast<std::size_t>(r)], 1) << r;
+  }
 }
 
 TEST_F(Shuffle, DrawOfOneTakesTheLastRowOfThePool) {

@@ -70,9 +70,9 @@ ControlNames ReadNames(const std::string& path) {
 int32_t ReadMarkerCount(TextUnit& unit, const std::string& path) {
   int32_t individuals = 0, traits = 0, markers = 0, groups = 0;
   FieldRead(unit, DATA_DIMENSIONS_FORMAT, {DestOf(individuals), DestOf(traits), DestOf(markers), DestOf(groups)});
-  if (markers < 0 || markers > MAX_MARK) {
+  if (markers < 0 || markers > MAX_COUNT) {
     throw ReportError(AtLine(path, DATA_DIMENSIONS_LINE,
-                             std::to_string(markers) + " markers; lodscan reads 0 to " + std::to_string(MAX_MARK)));
+                             std::to_string(markers) + " markers; lodscan reads 0 to " + std::to_string(MAX_COUNT)));
   }
   return markers;
 }

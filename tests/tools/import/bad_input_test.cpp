@@ -138,16 +138,17 @@ const std::vector<BadCase>& BadCases() {
        HEADER + MAP + ROWS,
        {"--chr", "1,X"},
        ", line 2: no chromosome 'X'; the chromosomes are: 1, 2"},
-      {"101 markers",
-       Generated(101, 3),
+      {"10000 markers",
+       Generated(10000, 3),
        {},
-       ", line 2, column 102 (marker m101): marker 101 of the chosen chromosomes; the program takes at most 100 "
-       "markers and these chromosomes have 101 (1: 60, 2: 41): choose chromosomes with --chr"},
-      {"501 individuals",
-       Generated(4, 501),
+       ", line 2, column 10001 (marker m10000): marker 10000 of the chosen chromosomes; the program takes at most "
+       "9999 markers and these chromosomes have 10000 (1: 60, 2: 9940): choose chromosomes with --chr, or keep "
+       "fewer markers on each"},
+      {"10000 individuals",
+       Generated(4, 10000),
        {},
-       ", line 504: individual 501 is one too many: the program takes at most 500 individuals with a value of "
-       "the trait (bp)"},
+       ", line 10003: individual 10000 is one too many: the program takes at most 9999 individuals with a value "
+       "of the trait (bp); keep fewer rows in the file"},
   };
   return cases;
 }

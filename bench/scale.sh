@@ -1,0 +1,82 @@
+#!/bin/sh
+# Times lodscan at today's sizes, with one thread and with every hardware thread: the scan
+# without permutations, the seconds per permutation (a run with permutations less the run
+# without, divided by their number) and the peak memory (/usr/bin/time -v), as medians of
+# several runs, at a scan step of 1 cM, for
+#   a) the bundled example (250 individuals, 93 markers on 7 groups),
+#   b) 1,000 individuals x 2,000 markers on 20 groups of 100 cM,
+#   c) 5,000 individuals x 5,000 markers on 20 groups of 100 cM,
+#   d) 9,999 individuals x 9,999 markers on 20 groups of 100 cM (the scan only).
+# The crosses are synthetic (bench/make_cross.cpp), seeded, 5% of calls missing, one gene.
+# Takes some minutes; not part of CI. Usage: sh bench/scale.sh [RUNS] [CASES]
+# (CASES: a subset of "a b c d").
+set -e
+runs=${1:-3}
+cases=${2:-"a b c d"}
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLODSCAN_TESTS=OFF > /dev/null
+cmake --build "$build" -j2 > /dev/null
+lodscan="$build/src/lodscan"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+median() {
+  sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# One run in folder $1 with answers $2 and $3 threads: prints "seconds peak-kB".
+one_run() {
+  (cd "$1" && printf "$2" | LODSCAN_THREADS=$3 /usr/bin/time -f "%e %M" -o "$work/time.txt" "$lodscan" > /dev/null)
+  cat "$work/time.txt"
+}
+
+# Median seconds and median peak memory (MB) of `runs` runs.
+timed() {
+  i=0
+  : > "$work/runs.txt"
+  while [ "$i" -lt "$runs" ]; do
+    one_run "$1" "$2" "$3" >> "$work/runs.txt"
+    i=$((i + 1))
+  done
+  seconds=$(awk '{ print $1 }' "$work/runs.txt" | median)
+  peak=$(awk '{ print $2 / 1024 }' "$work/runs.txt" | median)
+  echo "$seconds $peak"
+}
+
+report() {
+  name=$1
+  folder=$2
+  nperm=$3
+  for threads in 1 "$(nproc)"; do
+    set -- $(timed "$folder" "1\n0\n" "$threads")
+    scan=$1
+    peak=$2
+    if [ "$nperm" -gt 0 ]; then
+      set -- $(timed "$folder" "1\n$nperm\n" "$threads")
+      per=$(awk -v p="$1" -v s="$scan" -v n="$nperm" 'BEGIN { printf "%.3f", (p - s) / n }')
+      printf '%s, %s thread(s): scan %.2f s, peak %.0f MB; %s permutations %.2f s: %s s per permutation\n' \
+        "$name" "$threads" "$scan" "$peak" "$nperm" "$1" "$per"
+    else
+      printf '%s, %s thread(s): scan %.2f s, peak %.0f MB\n' "$name" "$threads" "$scan" "$peak"
+    fi
+  done
+}
+
+make_cross() {
+  "$build/bench/lodscan-make-cross" --individuals "$2" --markers "$3" --groups 20 --length 100 --missing 0.05 \
+    --seed 18 "$work/$1"
+}
+
+echo "median of $runs runs, step 1 cM, $(nproc) hardware threads"
+for c in $cases; do
+  case $c in
+    a)
+      mkdir "$work/a"
+      cp "$root/examples/hyper/lodscan.par" "$root/examples/hyper/hyper.dat" "$root/examples/hyper/hyper.prm" "$work/a/"
+      report "a) example 250 x 93" "$work/a" 20 ;;
+    b) make_cross b 1000 2000 && report "b) 1000 x 2000" "$work/b" 10 ;;
+    c) make_cross c 5000 5000 && report "c) 5000 x 5000" "$work/c" 2 ;;
+    d) make_cross d 9999 9999 && report "d) 9999 x 9999" "$work/d" 0 ;;
+  esac
+done

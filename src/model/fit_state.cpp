@@ -1,0 +1,30 @@
+// Sizing of one fit's tables for the run's counts.
+#include "model/fit_state.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace lodscan {
+
+FitState::FitState() { SizeFitState(*this, START_IND, START_MARK); }
+
+void SizeFitState(FitState& fit, int32_t nind, int32_t nmark) {
+  const std::size_t n = static_cast<std::size_t>(std::max(nind, 0));
+  const std::size_t m = static_cast<std::size_t>(std::max(nmark, 0));
+  fit.PQ.Size(NSLOT + 1, static_cast<int32_t>(n) + 1);
+  LikelihoodWork& work = fit.work;
+  work.GROUP.assign(n + 1, 0);
+  work.groups.assign(std::max<std::size_t>(n, 1), TraitGroup{});
+  work.residuals.assign(n + 1, 0.0);
+  std::size_t slots = 16;
+  while (slots <= 4 * n) slots *= 2;
+  work.firstMember.assign(slots, 0);
+  work.sums.assign(std::max<std::size_t>(n, 1), 0.0L);
+  work.sumA.assign(std::max<std::size_t>(n, 1), 0.0L);
+  work.sumD.assign(std::max<std::size_t>(n, 1), 0.0L);
+  work.residualsKept = false;
+  fit.FRACTION.assign(m + 1, 0.0);
+  fit.FORMED.assign(m + 1, 0);
+}
+
+}  // namespace lodscan
