@@ -30,12 +30,14 @@ const RunInputs& Example() {
       std::perror("examples/hyper");
       std::exit(1);
     }
-    ReadControlHead(*inputs);
-    ReadDataFile(*inputs);
+    Output out;
+    InputSession session(out);
+    ReadControlHead(session, *inputs);
+    ReadDataFile(session, *inputs);
     BuildGroupEnds(*inputs);
-    CheckGroupCount(*inputs);
-    ReadParameterFile(*inputs);
-    ReadFixedGenes(*inputs);
+    CheckGroupCount(out, *inputs);
+    ReadParameterFile(session, *inputs);
+    ReadFixedGenes(session, *inputs);
     TransformTrait(*inputs);
     inputs->SCANSTEP = 1.0;
     return inputs;

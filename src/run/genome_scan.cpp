@@ -1,6 +1,8 @@
 // The genome scan: a putative gene moved along every group that holds no fixed gene.
 #include "run/genome_scan.h"
 
+#include <optional>
+
 #include "report/free_form.h"
 #include "report/report_lines.h"
 #include "report/run_end.h"
@@ -26,6 +28,13 @@ double GenomeScan(Output& out, const RunInputs& in, ScanForm form, int64_t perm,
                   CarriedFit& carried, FitSource& fits, int64_t& positions) {
   double LHMAX = LH0;
   positions = 0;
+  if (form == ScanForm::Silent) {
+    if (const std::optional<SilentScanOutcome> scan = fits.PassingOverScan(perm, y, carried)) {
+      carried = scan->carried;
+      if (scan->maxLH > LHMAX) LHMAX = scan->maxLH;
+      return LHMAX;
+    }
+  }
   ScanCursor cursor(in);
   for (ScanCursor::Step step; (step = cursor.Next()) != ScanCursor::Step::End;) {
     if (step == ScanCursor::Step::Group) {

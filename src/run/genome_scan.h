@@ -20,7 +20,8 @@ void ReportFitStop(Output& out, FitStop stop);
 // when no position exceeds it. The reporting form writes a header per group and the
 // position lines; the silent form writes nothing. `carried` goes in as what the fit before
 // the scan handed on and comes out as what the scan's last fit hands on. `positions`
-// receives the number of positions of the scan.
+// receives the number of positions fitted one by one in scan order (all of them, unless
+// the source passed over positions in a silent scan: then 0).
 double GenomeScan(Output& out, const RunInputs& in, ScanForm form, int64_t perm, const TraitColumn& y, double LH0,
                   CarriedFit& carried, FitSource& fits, int64_t& positions);
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "run/fit_source.h"
@@ -25,6 +26,7 @@ namespace {
 
 using Key = std::pair<int64_t, int64_t>;  // (permutation, position index; -1: no-QTL refit)
 constexpr int64_t NULL_FIT = -1;
+constexpr int64_t REST = -2;  // the positions of a silent scan other than its last
 
 bool SameCarried(const CarriedFit& a, const CarriedFit& b) {
   return a.NPAR == b.NPAR && std::memcmp(&a.point, &b.point, sizeof a.point) == 0;
@@ -67,10 +69,32 @@ class Parallel final : public FitSource {
     return slot->outcome;
   }
 
-  void StartPermutations(int64_t nperm, int64_t positions, PermutationColumns& columns) override {
+  void StartPermutations(int64_t nperm, int64_t positions, PermutationColumns& columns,
+                         std::shared_ptr<const PassOverPlan> plan) override {
     nperm_ = nperm;
     positions_ = positions;
     columns_ = &columns;
+    passing_ = plan != nullptr && assumedNPAR_ == in_.NPAR &&
+               static_cast<int64_t>(plan->positions.size()) == positions;
+    plan_ = plan;
+    serial_->StartPermutations(nperm, positions, columns, std::move(plan));
+  }
+
+  // A permutation's last position and the job of its other positions, as queued ahead.
+  std::optional<SilentScanOutcome> PassingOverScan(int64_t perm, const TraitColumn& y, const CarriedFit& from) override {
+    if (plan_ == nullptr || from.NPAR != in_.NPAR) return std::nullopt;
+    if (!speculating_ || !passing_ || from.NPAR != assumedNPAR_) return Serially().PassingOverScan(perm, y, from);
+    const std::shared_ptr<FitSlot> last = Take({perm, positions_ - 1});
+    const std::shared_ptr<FitSlot> rest = positions_ > 1 ? Take({perm, REST}) : nullptr;
+    if (last == nullptr || (positions_ > 1 && rest == nullptr)) return Serially().PassingOverScan(perm, y, from);
+    const FitOutcome& outcome = last->outcome;
+    if (outcome.stop != FitStop::None || outcome.carried.NPAR != from.NPAR || (rest != nullptr && !rest->rest)) {
+      Serially();
+      return std::nullopt;
+    }
+    double maxLH = outcome.LH;
+    if (rest != nullptr && *rest->rest > maxLH) maxLH = *rest->rest;
+    return SilentScanOutcome{maxLH, outcome.carried};
   }
 
  private:
@@ -165,6 +189,11 @@ class Parallel final : public FitSource {
       return true;
     }
     lastSlot_ = SubmitPosition(subPerm_, positions_ - 1, lastG_, lastPos_, column_);
+    if (passing_) {
+      step_ = 2;
+      if (positions_ == 1) NextPermutation();
+      return true;
+    }
     permCursor_ = ScanCursor(in_);
     permIndex_ = 0;
     step_ = 2;
@@ -172,7 +201,20 @@ class Parallel final : public FitSource {
     return true;
   }
 
+  bool SubmitRest() {
+    FitJob job;
+    job.kind = FitJob::Kind::Rest;
+    job.column = column_;
+    job.from = StartOfRun(in_);
+    job.from.NPAR = assumedNPAR_;
+    job.plan = plan_;
+    Submit({subPerm_, REST}, std::move(job));
+    NextPermutation();
+    return true;
+  }
+
   bool SubmitOtherPosition() {
+    if (passing_) return SubmitRest();
     ScanCursor::Step step;
     while ((step = permCursor_.Next()) == ScanCursor::Step::Group) {
     }
@@ -211,6 +253,8 @@ class Parallel final : public FitSource {
   std::shared_ptr<FitSlot> refitSlot_;
   ScanCursor permCursor_;
   int64_t permIndex_ = 0;
+  std::shared_ptr<const PassOverPlan> plan_;
+  bool passing_ = false;  // each permutation's positions other than the last are one Rest job
 
   WorkerPool pool_;  // last: its workers stop before the rest goes
 };

@@ -49,6 +49,8 @@ double FitWithoutQtl(RunFits& run, int64_t perm, const TraitColumn& y, int64_t n
   return fit.LH;
 }
 
+LikelihoodMode ModeOfRun();
+
 // Each permutation refits the no-QTL model from where the last fit left X, STEP and ITER,
 // and scans silently; its maximum LOD is the permutation's line. Quiet output leaves out
 // the console's lines of every permutation, its LH NOT LINKED line too. On a terminal,
@@ -58,7 +60,8 @@ void PermutationTest(RunFits& run) {
   const int32_t nperm = AskPermutations(run.session, run.options.permutations);
   if (nperm <= 0) return;
   PermutationColumns columns(run.in);
-  run.fits.StartPermutations(nperm, run.positions, columns);
+  // What the silent scans' bounds need is made once, before the first permutation.
+  run.fits.StartPermutations(nperm, run.positions, columns, MakePassOverPlan(run.in, ModeOfRun()));
   ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, nperm);
   // Counted in 64 bits: the last permutation may be the largest 4-byte integer.
   for (int64_t p = 1; p <= nperm; ++p) {

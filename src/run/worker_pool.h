@@ -6,11 +6,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "run/fit_steps.h"
+#include "run/pass_over.h"
 #include "run/trait_column.h"
 
 namespace lodscan {
@@ -20,20 +22,23 @@ namespace lodscan {
 struct FitSlot {
   FitOutcome outcome{};
   CarriedFit from{};
+  std::optional<double> rest;  // Rest: the largest value of the positions other than the last
   bool done = false;
   bool awaited = false;  // someone waits for it: its worker wakes the waiters when it is done
 };
 
-// One fit to make: the no-QTL refit from the outcome of the fit `after`, or the fit at
-// scan position (g, scanpos) with parameter count NPAR.
+// One fit to make: the no-QTL refit from the outcome of the fit `after`, the fit at
+// scan position (g, scanpos) with parameter count NPAR, or the positions of a silent scan
+// other than its last, passing over those the plan's bounds allow (FitRestOfScan).
 struct FitJob {
-  enum class Kind { Null, Position } kind = Kind::Position;
+  enum class Kind { Null, Position, Rest } kind = Kind::Position;
   std::shared_ptr<const TraitColumn> column;
   std::shared_ptr<FitSlot> after;  // Null: the fit it starts from
   int64_t nfree = 0;               // Null: the count of free flags
   int32_t g = 0;                   // Position
   double scanpos = 0.0;            // Position
-  CarriedFit from{};               // Position: the count in use and the start beyond it
+  CarriedFit from{};               // Position, Rest: the count in use and the start beyond it
+  std::shared_ptr<const PassOverPlan> plan;  // Rest
   std::shared_ptr<FitSlot> slot;
 };
 
