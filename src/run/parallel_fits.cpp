@@ -28,8 +28,13 @@ using Key = std::pair<int64_t, int64_t>;  // (permutation, position index; -1: n
 constexpr int64_t NULL_FIT = -1;
 constexpr int64_t REST = -2;  // the positions of a silent scan other than its last
 
+// The same bits in every field (padding between fields is not compared).
+bool SameBits(const double* a, const double* b, std::size_t n) { return std::memcmp(a, b, sizeof(double) * n) == 0; }
+
 bool SameCarried(const CarriedFit& a, const CarriedFit& b) {
-  return a.NPAR == b.NPAR && std::memcmp(&a.point, &b.point, sizeof a.point) == 0;
+  constexpr std::size_t N = IMAX_PARAMETERS + 1;
+  return a.NPAR == b.NPAR && a.point.ITER == b.point.ITER && SameBits(a.point.X, b.point.X, N) &&
+         SameBits(a.point.STEP, b.point.STEP, N);
 }
 
 class Parallel final : public FitSource {

@@ -44,6 +44,14 @@ struct FitJob {
 
 // The thread that waits for outcomes (the main thread) makes fits of the queue itself while
 // it waits, so `workers` threads beside it keep workers + 1 cores busy.
+//
+// The ordering rule that keeps the pool free of deadlock: a job may wait only on a job
+// queued before it (a no-QTL refit waits on the last scan position of the permutation
+// before it, which the scheduler queues first; with a scan of no positions, the refit
+// before it). Jobs are taken first in, first out, so the job waited on has been taken, by
+// a worker or by the waiting thread, before the waiting job is, and by induction over the
+// queue's order it ends. Every other job (scan positions, and a permutation's positions
+// other than the last) waits on nothing. Taking jobs in any other order can deadlock.
 class WorkerPool {
  public:
   WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode);
