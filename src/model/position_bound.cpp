@@ -175,7 +175,7 @@ long double ProjectionBound(const PositionGroups& pos, const int* degrees, const
   for (std::size_t g = 0; g < pos.p.size(); ++g) {
     long double x[4];
     ColumnValues(pos.p[g], degrees, k, x);
-    for (int j = 0; j < k; ++j) b[j] += sums.groupSums[g] * x[j];
+    for (int j = 0; j < k; ++j) b[j] += static_cast<long double>(sums.groupSums[g]) * x[j];
   }
   // beta by the Cholesky factor.
   long double z[4], beta[4];
@@ -206,9 +206,9 @@ long double ProjectionBound(const PositionGroups& pos, const int* degrees, const
     eq += std::fabs(beta[i]) * emb + gammaK * (2.0L * std::fabs(beta[i] * b[i]) + std::fabs(beta[i] * mb));
   }
   const long double quad = std::max(0.0L, q + eq + r2 * (1.0L + SLACK) / pos.mu);
-  // Each b_j sums n values into the groups, then G products: within (n + G + 2) v of the
-  // sizes' sum (every column value lies in [0, 1]).
-  const long double eb = (static_cast<long double>(n) + static_cast<long double>(pos.p.size()) + 2.0L) * V64 * 1.01L *
+  // Each b_j sums n values into the groups in 8-byte reals, then G products in 64-bit
+  // arithmetic: within (n + G + 4) u of the sizes' sum (every column value lies in [0, 1]).
+  const long double eb = (static_cast<long double>(n) + static_cast<long double>(pos.p.size()) + 4.0L) * U53 * 1.01L *
                          sums.sizes * std::sqrt(static_cast<long double>(k));
   const long double root = std::sqrt(quad) * (1.0L + 2.0L * V64) + eb / std::sqrt(pos.mu) * (1.0L + SLACK);
   return root * root * (1.0L + SLACK);
@@ -243,7 +243,7 @@ double PositionBound(const PositionGroups& pos, const BoundColumns& columns, con
   if (n <= 0 || !(pos.mu > 0.0L) || pos.group.size() != static_cast<std::size_t>(n) + 1) return NO_BOUND;
   int degrees[4];
   ColumnsOf(columns, degrees);
-  sums.groupSums.assign(pos.p.size(), 0.0L);
+  sums.groupSums.assign(pos.p.size(), 0.0);
   for (int32_t i = 1; i <= n; ++i) sums.groupSums[pos.group[i]] += trait[i];
   const long double nn = n;
   const long double squares = sums.squares * (1.0L - (nn + 2.0L) * V64 * 1.01L);

@@ -38,11 +38,12 @@ struct PositionGroups {
 PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumns& columns);
 
 // What a bound takes from the trait values of a permutation: their sum of squares and sum
-// of sizes (the same for every position), and a scratch table of group sums.
+// of sizes (the same for every position), and a scratch table of group sums (8-byte sums:
+// their rounding is counted in the bound).
 struct TraitSums {
   long double squares = 0.0L;
   long double sizes = 0.0L;
-  std::vector<long double> groupSums;
+  std::vector<double> groupSums;
 };
 
 TraitSums SumsOfTrait(const double* trait, int32_t n);
