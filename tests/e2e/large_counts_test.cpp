@@ -75,7 +75,10 @@ TEST_P(LargeCounts, RunToTheNormalEnd) {
   if (std::string(c.name) == "RecordsOverSeveralLines") {
     for (auto& row : data.individuals) {
       std::string split = row.substr(0, 16);
-      for (size_t k = 16; k < row.size(); k += 80) split += "\n" + row.substr(k, 80);
+      for (size_t k = 16; k < row.size(); k += 80) {
+        split += '\n';
+        split.append(row, k, 80);
+      }
       row = split;
     }
   }
