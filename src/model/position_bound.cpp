@@ -216,24 +216,48 @@ long double ProjectionBound(const PositionGroups& pos, const int* degrees, const
 
 // The largest value over the variance of -(1 - D) kappa SSR / (2V) + n (1 +- D) log10(C(V)),
 // the exact evaluation's value with its roundings carried as the relative D (the larger
-// sign of both), and the margin of this formula's own roundings.
+// sign of both), and the margin of this formula's own roundings. With a = 1 +- D and
+// g = log10((1 - D) SSR K' / n), the value -(n/2) a (kappa + g - log10 a) is at most
+// -(n/2) a (kappa + g) + (n/2) a kappa D for a = 1 + D (log10 a <= kappa D) and at most
+// -(n/2) a (kappa + g) for a = 1 - D (log10 a < 0): one logarithm for both.
 double LargestOverVariance(long double ssr, int32_t n) {
   const long double nn = n;
   const long double D = (nn + 8.0L) * 0x1p-51L;
   const long double kappa = std::numbers::log10e_v<long double>;
   const long double twoPi = TWO_PI_4BYTE;
+  const long double lg = std::log10((1.0L - D) * ssr * twoPi / nn);
   long double best = -std::numeric_limits<long double>::infinity();
   long double size = 0.0L;
   for (const long double s : {1.0L, -1.0L}) {
     const long double a = 1.0L + s * D;
-    const long double lg = std::log10((1.0L - D) * ssr * twoPi / (nn * a));
-    best = std::max(best, -(nn / 2.0L) * a * (kappa + lg));
-    size = std::max(size, (nn / 2.0L) * a * (kappa + std::fabs(lg)));
+    const long double widen = s > 0.0L ? (nn / 2.0L) * a * kappa * D : 0.0L;
+    best = std::max(best, -(nn / 2.0L) * a * (kappa + lg) + widen);
+    size = std::max(size, (nn / 2.0L) * a * (kappa + std::fabs(lg) + kappa * D));
   }
   const long double bound = best + SLACK * (std::fabs(best) + size) + nn * U53 + nn * 0x1p-900L;
   if (!std::isfinite(bound)) return NO_BOUND;
   // Rounded to an 8-byte real: the slack above is far larger than that rounding.
   return static_cast<double>(bound);
+}
+
+// The groups' sums of the trait in four interleaved tables (individual i adds to table
+// i mod 4), so that consecutive individuals of one group do not wait on each other; the
+// tables are added at the end. A group's sum thus rounds at most n_g + 3 times.
+void SumGroups(const PositionGroups& pos, const double* trait, int32_t n, TraitSums& sums) {
+  const std::size_t G = pos.p.size();
+  sums.groupSums.assign(4 * G, 0.0);
+  double* t[4] = {sums.groupSums.data(), sums.groupSums.data() + G, sums.groupSums.data() + 2 * G,
+                  sums.groupSums.data() + 3 * G};
+  const uint16_t* group = pos.group.data();
+  int32_t i = 1;
+  for (; i + 3 <= n; i += 4) {
+    t[0][group[i]] += trait[i];
+    t[1][group[i + 1]] += trait[i + 1];
+    t[2][group[i + 2]] += trait[i + 2];
+    t[3][group[i + 3]] += trait[i + 3];
+  }
+  for (; i <= n; ++i) t[0][group[i]] += trait[i];
+  for (std::size_t g = 0; g < G; ++g) t[0][g] = (t[0][g] + t[1][g]) + (t[2][g] + t[3][g]);
 }
 
 }  // namespace
@@ -243,8 +267,7 @@ double PositionBound(const PositionGroups& pos, const BoundColumns& columns, con
   if (n <= 0 || !(pos.mu > 0.0L) || pos.group.size() != static_cast<std::size_t>(n) + 1) return NO_BOUND;
   int degrees[4];
   ColumnsOf(columns, degrees);
-  sums.groupSums.assign(pos.p.size(), 0.0);
-  for (int32_t i = 1; i <= n; ++i) sums.groupSums[pos.group[i]] += trait[i];
+  SumGroups(pos, trait, n, sums);
   const long double nn = n;
   const long double squares = sums.squares * (1.0L - (nn + 2.0L) * V64 * 1.01L);
   const long double least = squares - ProjectionBound(pos, degrees, sums, n);
