@@ -38,7 +38,7 @@ for threads in 1 "$all"; do
   scan=$(median_seconds "$step\n0\n" "$threads")
   perm=$(median_seconds "$step\n$nperm\n" "$threads")
   per=$(awk -v p="$perm" -v s="$scan" -v n="$nperm" 'BEGIN { printf "%.6f", (p - s) / n }')
-  printf '%s thread(s): run without permutations %.3f s, with %s: %.3f s, per permutation %.4f s\n' \
+  printf '%s thread(s): run without permutations %.3f s, with %s: %.3f s, per permutation %.5f s\n' \
     "$threads" "$scan" "$nperm" "$perm" "$per"
 done
 
@@ -49,7 +49,7 @@ if command -v Rscript > /dev/null 2>&1 && Rscript -e 'suppressMessages(library(q
       Rscript "$root/bench/peer/rqtl_perm.R" "$nperm" "$cores" hk 2> /dev/null | tail -1
       i=$((i + 1))
     done | sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-    printf 'R/qtl scanone(method = "hk"), %s core(s), same data, step 1 cM: per permutation %.4f s\n' "$cores" "$per"
+    printf 'R/qtl scanone(method = "hk"), %s core(s), same data, step 1 cM: per permutation %.5f s\n' "$cores" "$per"
   done
 else
   echo "R/qtl not installed (apt-get install r-cran-qtl): no peer figures"
