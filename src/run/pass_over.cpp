@@ -131,12 +131,13 @@ std::vector<ScanPosition> ScanPositions(const RunInputs& in) {
 std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode) {
   auto plan = std::make_shared<PassOverPlan>();
   if (!PremisesHold(in, mode, plan->columns)) return nullptr;
-  plan->positions = ScanPositions(in);
   const int32_t n = IndividualsInTable(in);
   const std::size_t perPosition = (static_cast<std::size_t>(n) + 1) * (sizeof(uint16_t) + sizeof(double) + sizeof(int32_t)) +
                                   sizeof(PositionGroups);
-  if (plan->positions.empty() || perPosition * plan->positions.size() > PASS_OVER_MEMORY) return nullptr;
   try {
+    // The step prompt allows at most MAX_SCAN_POSITIONS positions.
+    plan->positions = ScanPositions(in);
+    if (plan->positions.empty() || perPosition * plan->positions.size() > PASS_OVER_MEMORY) return nullptr;
     const std::unique_ptr<FitState> fit = NewFitState(in, LikelihoodMode::Exact);
     plan->groups.reserve(plan->positions.size());
     for (const ScanPosition& at : plan->positions) {
