@@ -49,6 +49,8 @@ std::unique_ptr<FitSource> SerialFits(const RunInputs& in, LikelihoodMode mode);
 
 // Fits ahead on `threads` threads (threads - 1 workers, and the calling thread while it waits
 // for an outcome) and hands the outcomes over in order.
-std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads, LikelihoodMode mode);
+// The scheduler walks the scan's plan.
+std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, std::shared_ptr<const ScanPlan> plan, int threads,
+                                        LikelihoodMode mode);
 
 }  // namespace lodscan

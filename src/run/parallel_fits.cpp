@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "run/fit_source.h"
-#include "run/scan_cursor.h"
+#include "run/scan_plan.h"
 #include "run/worker_pool.h"
 
 namespace lodscan {
@@ -39,13 +39,12 @@ bool SameCarried(const CarriedFit& a, const CarriedFit& b) {
 
 class Parallel final : public FitSource {
  public:
-  Parallel(const RunInputs& in, int threads, LikelihoodMode mode)
+  Parallel(const RunInputs& in, std::shared_ptr<const ScanPlan> plan, int threads, LikelihoodMode mode)
       : in_(in),
+        scan_(std::move(plan)),
         serial_(SerialFits(in, mode)),
         realColumn_(RealTrait(in)),
         window_(std::max(64, 32 * threads)),
-        realCursor_(in),
-        permCursor_(in),
         pool_(in, threads - 1, mode) {}
 
   FitOutcome NullFit(int64_t perm, const TraitColumn& y, const CarriedFit& from, int64_t nfree) override {
@@ -161,18 +160,15 @@ class Parallel final : public FitSource {
   }
 
   bool SubmitRealPosition() {
-    for (;;) {
-      const ScanCursor::Step step = realCursor_.Next();
-      if (step == ScanCursor::Step::Group) continue;
-      if (step == ScanCursor::Step::End) {
-        subPerm_ = 1;
-        return SubmitNext();
-      }
-      lastG_ = realCursor_.group();
-      lastPos_ = realCursor_.SCANPOS();
-      lastSlot_ = SubmitPosition(0, realIndex_++, lastG_, lastPos_, realColumn_);
-      return true;
+    if (realIndex_ == static_cast<int64_t>(scan_->positions.size())) {
+      subPerm_ = 1;
+      return SubmitNext();
     }
+    const ScanPosition& at = scan_->positions[static_cast<std::size_t>(realIndex_)];
+    lastG_ = at.g;
+    lastPos_ = at.scanpos;
+    lastSlot_ = SubmitPosition(0, realIndex_++, lastG_, lastPos_, realColumn_);
+    return true;
   }
 
   bool SubmitRefit() {
@@ -199,7 +195,6 @@ class Parallel final : public FitSource {
       if (positions_ == 1) NextPermutation();
       return true;
     }
-    permCursor_ = ScanCursor(in_);
     permIndex_ = 0;
     step_ = 2;
     if (positions_ == 1) NextPermutation();
@@ -220,11 +215,9 @@ class Parallel final : public FitSource {
 
   bool SubmitOtherPosition() {
     if (passing_) return SubmitRest();
-    ScanCursor::Step step;
-    while ((step = permCursor_.Next()) == ScanCursor::Step::Group) {
-    }
-    if (step == ScanCursor::Step::End) return false;
-    SubmitPosition(subPerm_, permIndex_++, permCursor_.group(), permCursor_.SCANPOS(), column_);
+    if (permIndex_ >= static_cast<int64_t>(scan_->positions.size())) return false;
+    const ScanPosition& at = scan_->positions[static_cast<std::size_t>(permIndex_)];
+    SubmitPosition(subPerm_, permIndex_++, at.g, at.scanpos, column_);
     if (permIndex_ == positions_ - 1) NextPermutation();
     return true;
   }
@@ -235,6 +228,7 @@ class Parallel final : public FitSource {
   }
 
   const RunInputs& in_;
+  std::shared_ptr<const ScanPlan> scan_;
   std::unique_ptr<FitSource> serial_;
   std::shared_ptr<const TraitColumn> realColumn_;
   const int64_t window_;
@@ -245,7 +239,6 @@ class Parallel final : public FitSource {
 
   // Where the work ahead stands.
   int64_t subPerm_ = 0;
-  ScanCursor realCursor_;
   int64_t realIndex_ = 0;
   int32_t lastG_ = 0;
   double lastPos_ = 0.0;
@@ -256,7 +249,6 @@ class Parallel final : public FitSource {
   int step_ = 0;
   std::shared_ptr<const TraitColumn> column_;
   std::shared_ptr<FitSlot> refitSlot_;
-  ScanCursor permCursor_;
   int64_t permIndex_ = 0;
   std::shared_ptr<const PassOverPlan> plan_;
   bool passing_ = false;  // each permutation's positions other than the last are one Rest job
@@ -266,8 +258,9 @@ class Parallel final : public FitSource {
 
 }  // namespace
 
-std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads, LikelihoodMode mode) {
-  return std::make_unique<Parallel>(in, threads, mode);
+std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, std::shared_ptr<const ScanPlan> plan, int threads,
+                                        LikelihoodMode mode) {
+  return std::make_unique<Parallel>(in, std::move(plan), threads, mode);
 }
 
 }  // namespace lodscan

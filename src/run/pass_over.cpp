@@ -11,7 +11,6 @@
 
 #include "model/normal_density.h"
 #include "model/qtl_probability.h"
-#include "run/scan_cursor.h"
 
 namespace lodscan {
 
@@ -119,24 +118,14 @@ bool PremisesHold(const RunInputs& in, LikelihoodMode mode, BoundColumns& column
 
 }  // namespace
 
-std::vector<ScanPosition> ScanPositions(const RunInputs& in) {
-  std::vector<ScanPosition> positions;
-  ScanCursor cursor(in);
-  for (ScanCursor::Step step; (step = cursor.Next()) != ScanCursor::Step::End;) {
-    if (step == ScanCursor::Step::Position) positions.push_back({cursor.group(), cursor.SCANPOS()});
-  }
-  return positions;
-}
-
-std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode) {
+std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode, const ScanPlan& scan) {
   auto plan = std::make_shared<PassOverPlan>();
   if (!PremisesHold(in, mode, plan->columns)) return nullptr;
   const int32_t n = IndividualsInTable(in);
   const std::size_t perPosition = (static_cast<std::size_t>(n) + 1) * (sizeof(uint16_t) + sizeof(double) + sizeof(int32_t)) +
                                   sizeof(PositionGroups);
   try {
-    // The step prompt allows at most MAX_SCAN_POSITIONS positions.
-    plan->positions = ScanPositions(in);
+    plan->positions = scan.positions;
     if (plan->positions.empty() || perPosition * plan->positions.size() > PASS_OVER_MEMORY) return nullptr;
     const std::unique_ptr<FitState> fit = NewFitState(in, LikelihoodMode::Exact);
     plan->groups.reserve(plan->positions.size());

@@ -10,14 +10,9 @@
 #include "model/fit_state.h"
 #include "model/position_bound.h"
 #include "run/fit_steps.h"
+#include "run/scan_plan.h"
 
 namespace lodscan {
-
-// A scan position: group g at SCANPOS.
-struct ScanPosition {
-  int32_t g;
-  double scanpos;
-};
 
 // The scan's positions in order, and what their bounds need that depends only on the
 // genotypes and the map (made once per run).
@@ -30,15 +25,12 @@ struct PassOverPlan {
 // The most memory the plan's tables may take; a run that needs more fits every position.
 inline constexpr std::size_t PASS_OVER_MEMORY = std::size_t{256} << 20;
 
-// The positions of the run's scan, in order.
-std::vector<ScanPosition> ScanPositions(const RunInputs& in);
-
 // The plan, or null when the run's premises do not prove that passing over is safe: the
 // exact mode, fixed genes, a parameter count outside 9..30, a coefficient tied to another
 // tie, a free parameter whose bounds, start or step is not finite or beyond 1e290, a start
 // point that is infeasible or whose value could come near the infeasible one at some
 // position, a position in no interval, or tables beyond PASS_OVER_MEMORY.
-std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode);
+std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode, const ScanPlan& scan);
 
 // Fits the scan positions 0..P-2 of the plan (the last one is fitted apart: it hands on)
 // from `from` in descending order of their bounds, and passes over a position once its

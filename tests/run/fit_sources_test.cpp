@@ -20,6 +20,7 @@ class FitSources : public test::ScanWorld {
   // and scan, then per permutation the refit and the silent scan. The values and the bits of
   // every point handed on.
   std::vector<double> Trace(FitSource& fits, int nperm, bool passOver) {
+    const ScanPlan plan = MakeScanPlan(in);
     std::FILE* console = std::tmpfile();
     std::vector<double> trace;
     {
@@ -36,17 +37,17 @@ class FitSources : public test::ScanWorld {
       FitOutcome null = fits.NullFit(0, *y, carried, in.NFREE_FILE);
       carried = null.carried;
       int64_t positions = 0;
-      keep(GenomeScan(out, in, ScanForm::Reporting, 0, *y, null.LH, carried, fits, positions));
+      keep(GenomeScan(out, in, plan, ScanForm::Reporting, 0, *y, null.LH, carried, fits, positions));
       PermutationColumns columns(in);
       fits.StartPermutations(nperm, positions, columns,
-                             passOver ? MakePassOverPlan(in, LikelihoodMode::Fast) : nullptr);
+                             passOver ? MakePassOverPlan(in, LikelihoodMode::Fast, plan) : nullptr);
       for (int64_t p = 1; p <= nperm; ++p) {
         const auto column = columns.Column(p);
         null = fits.NullFit(p, *column, carried, in.NFREE_TIED);
         carried = null.carried;
         keep(null.LH);
         int64_t scanned = 0;
-        keep(GenomeScan(out, in, ScanForm::Silent, p, *column, null.LH, carried, fits, scanned));
+        keep(GenomeScan(out, in, plan, ScanForm::Silent, p, *column, null.LH, carried, fits, scanned));
         columns.Release(p);
       }
     }
@@ -87,7 +88,8 @@ TEST_F(FitSources, SerialAndParallelGiveTheSameRun) {
       const std::vector<double> got = Trace(*again, 7, passOver);
       EXPECT_EQ(std::memcmp(got.data(), expected.data(), sizeof(double) * expected.size()), 0) << "serial " << passOver;
       for (int threads : {2, 3, 5}) {
-        const auto parallel = ParallelFits(in, threads, LikelihoodMode::Fast);
+        const auto parallel =
+            ParallelFits(in, std::make_shared<const ScanPlan>(MakeScanPlan(in)), threads, LikelihoodMode::Fast);
         const std::vector<double> traced = Trace(*parallel, 7, passOver);
         ASSERT_EQ(traced.size(), expected.size());
         EXPECT_EQ(std::memcmp(traced.data(), expected.data(), sizeof(double) * expected.size()), 0)

@@ -43,7 +43,7 @@ TEST_F(PassOver, PremisesOfTheRun) {
     SetUp();
     c.change(*this);
     Finish();
-    const std::shared_ptr<const PassOverPlan> plan = MakePassOverPlan(in, LikelihoodMode::Fast);
+    const std::shared_ptr<const PassOverPlan> plan = MakePassOverPlan(in, LikelihoodMode::Fast, MakeScanPlan(in));
     ASSERT_EQ(plan != nullptr, c.planned);
     if (!plan) continue;
     for (int d = 0; d < 4; ++d) {
@@ -52,13 +52,13 @@ TEST_F(PassOver, PremisesOfTheRun) {
     EXPECT_EQ(static_cast<double>(plan->columns.coefficientBound), c.coefficientBound);
     EXPECT_EQ(plan->positions.size(), 16u);  // 0..30 and 0..40 by 5
   }
-  EXPECT_EQ(MakePassOverPlan(in, LikelihoodMode::Exact), nullptr);
+  EXPECT_EQ(MakePassOverPlan(in, LikelihoodMode::Exact, MakeScanPlan(in)), nullptr);
 }
 
 // The largest value of the scan's positions other than the last, fitted one by one, against
 // the same with positions passed over (and checked), for the real trait and shuffles of it.
 TEST_F(PassOver, TheMaximumIsTheSameAsWhenEveryPositionIsFitted) {
-  const std::shared_ptr<const PassOverPlan> plan = MakePassOverPlan(in, LikelihoodMode::Checked);
+  const std::shared_ptr<const PassOverPlan> plan = MakePassOverPlan(in, LikelihoodMode::Checked, MakeScanPlan(in));
   ASSERT_NE(plan, nullptr);
   const std::unique_ptr<FitState> fit = NewFitState(in, LikelihoodMode::Checked);
   const CarriedFit from = StartOfRun(in);
