@@ -173,14 +173,18 @@ int RunWithOptions(const RunOptions& options) {
 
 }  // namespace
 
-void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
+void ReadInputFiles(InputSession& session, RunInputs& in) {
   ReadControlHead(session, in);
   ReadDataFile(session, in);
   BuildGroupEnds(in);
   CheckGroupCount(session.out, in);
   ReadParameterFile(session, in);
   ReadFixedGenes(session, in);
-  TransformTrait(in);
+}
+
+void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
+  ReadInputFiles(session, in);
+  TransformTrait(session.out, in);
   AskScanStep(session, options.step, in);
   char name[TEXT_LEN + 1];
   std::FILE* file = OpenResultFile(session, in.RESFILE, TEXT_LEN, name);

@@ -7,9 +7,13 @@
 
 namespace lodscan {
 
-// The input stage of a run: the control, data and parameter files read and checked, the
-// trait transformed, the scan step asked (or taken from the options) and the result file
-// opened and attached to the session's output.
+// The three input files read and checked, in the order of a run: the control file's head,
+// the data file with its groups, the parameter file, the fixed genes.
+void ReadInputFiles(InputSession& session, RunInputs& in);
+
+// The input stage of a run: the input files read and checked, the trait transformed, the
+// scan step asked (or taken from the options) and the result file opened and attached to
+// the session's output.
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in);
 
 // Runs the whole program with the command-line arguments; returns the exit status.

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "report/run_end.h"
+#include "run/trait_resolution.h"
 
 namespace lodscan {
 
@@ -18,12 +20,9 @@ namespace {
 }
 
 // Each step is worked with a 64-bit mantissa and rounded when it is stored.
-double PowerStep(int32_t itrait, int32_t i, double y) {
-  if (y < 0.0) TransformError("negative number raised to a real power", itrait, i, y);
+double PowerStep(double y) {
   const long double powered = std::pow(static_cast<long double>(y), static_cast<long double>(TRANS_LAMBDA));
-  const double stored = static_cast<double>((powered - 1.0L) * static_cast<long double>(TRANS_RLAMBDA));
-  if (!std::isfinite(stored)) TransformError("overflow in the trait transformation", itrait, i, y);
-  return stored;
+  return static_cast<double>((powered - 1.0L) * static_cast<long double>(TRANS_RLAMBDA));
 }
 
 double StandardiseStep(double y) {
@@ -33,12 +32,30 @@ double StandardiseStep(double y) {
 
 }  // namespace
 
-void TransformTrait(RunInputs& in) {
+double TransformedTrait(double y) {
+  if (y < 0.0) return std::nan("");
+  return StandardiseStep(PowerStep(y));
+}
+
+double UntransformedTrait(double t) {
+  const long double boxCox = static_cast<long double>(t) / static_cast<long double>(TRANS_RSD) +
+                             static_cast<long double>(TRANS_MEAN);
+  const long double powered = 1.0L + boxCox * static_cast<long double>(TRANS_LAMBDA);
+  if (!(powered >= 0.0L)) return std::nan("");
+  return static_cast<double>(std::pow(powered, 1.0L / static_cast<long double>(TRANS_LAMBDA)));
+}
+
+void TransformTrait(Output& out, RunInputs& in) {
+  std::vector<double> measured;
   for (int32_t i = 1; i <= IndividualsInTable(in); ++i) {
     double& y = in.Y[i][in.ITRAIT];
-    y = PowerStep(in.ITRAIT, i, y);
-    y = StandardiseStep(y);
+    if (y < 0.0) TransformError("negative number raised to a real power", in.ITRAIT, i, y);
+    measured.push_back(y);
+    const double transformed = TransformedTrait(y);
+    if (!std::isfinite(transformed)) TransformError("overflow in the trait transformation", in.ITRAIT, i, y);
+    y = transformed;
   }
+  WarnIfTraitUnresolved(out, in, measured);
 }
 
 }  // namespace lodscan

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/run_inputs.h"
+#include "report/console.h"
 
 namespace lodscan {
 
@@ -10,9 +11,20 @@ inline constexpr double TRANS_RLAMBDA = 0.40872403733171075;  // 1 / TRANS_LAMBD
 inline constexpr double TRANS_MEAN = 176.2649688720703;       // 176.26497 as a 4-byte real
 inline constexpr double TRANS_RSD = 0.015677912858712607;
 
-// Y(i, ITRAIT) for i = 1..NIND: (y^TRANS_LAMBDA - 1) x TRANS_RLAMBDA, stored, then
-// (y - TRANS_MEAN) x TRANS_RSD, stored. A negative value (no real power) or a result too
-// large for an 8-byte real ends the run with a floating-point error report.
-void TransformTrait(RunInputs& in);
+// One value transformed: (y^TRANS_LAMBDA - 1) x TRANS_RLAMBDA, stored as an 8-byte real,
+// then (that - TRANS_MEAN) x TRANS_RSD, stored; each step worked with a 64-bit mantissa.
+// Not a number for y below 0 (no real power); infinite when the power overflows.
+double TransformedTrait(double y);
+
+// The value whose transformation is t, for t at or above TransformedTrait(0): the
+// transformation undone in extended precision and rounded once. TransformedTrait of the
+// result is t to within a few units of t's last place. Not a number below that domain.
+double UntransformedTrait(double t);
+
+// Y(i, ITRAIT) for i = 1..NIND becomes TransformedTrait(Y(i, ITRAIT)). A negative value (no
+// real power) or a result too large for an 8-byte real ends the run with a floating-point
+// error report. A trait the class means can no longer resolve afterwards is warned of on
+// standard error (trait_resolution.h).
+void TransformTrait(Output& out, RunInputs& in);
 
 }  // namespace lodscan

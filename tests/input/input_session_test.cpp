@@ -18,16 +18,8 @@
 namespace lodscan {
 namespace {
 
+using testing_support::Contents;
 using testing_support::TempFileWith;
-
-std::string Contents(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string text;
-  char buf[256];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  return text;
-}
 
 // A session whose console is a temporary file, whose keyboard holds `answers` and whose
 // files are served from `files` by name (a name not there does not exist); every open is

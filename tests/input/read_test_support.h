@@ -21,6 +21,16 @@ inline std::FILE* TempFileWith(const std::string& content) {
   return f;
 }
 
+// Everything written to `f` so far (it is flushed and rewound first).
+inline std::string Contents(std::FILE* f) {
+  std::fflush(f);
+  std::rewind(f);
+  std::string text;
+  char buf[256];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  return text;
+}
+
 // A text unit named "data.dat" over a temporary file.
 struct TempUnit {
   TextUnit unit;

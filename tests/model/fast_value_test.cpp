@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -12,6 +13,7 @@
 
 #include "map_setup.h"
 #include "model/likelihood.h"
+#include "model/normal_density.h"
 #include "model/trait_groups.h"
 #include "optimize/maximize.h"
 
@@ -113,6 +115,34 @@ TEST_F(FastValue, ExactValueLiesWithinTheBound) {
     }
   }
   EXPECT_GT(checked, 1000);
+}
+
+// Near-tight sums: an outlier first brings the running sum just past -1024, then every
+// other term is just under half an ulp of it, so each partial sum rounds back and loses
+// almost the whole term. The exact value then lies almost as far from the real sum as the
+// bound allows; the bound must still hold, at the old largest cross and the new one.
+TEST_F(FastValue, NearTightSumsStayWithinTheBound) {
+  for (int32_t n : {START_IND, MAX_COUNT}) {
+    in = RunInputs{};
+    Size(n, START_MARK);
+    in.NIND = n;
+    SetPlainModel();
+    const double v = 1.0 / TWO_PI_4BYTE;  // C near 1, log10 C near 0
+    X[9] = v;
+    const double kappa = std::numbers::log10e;
+    const double tau = 2.0 * v;
+    Y[1] = std::sqrt(1024.5 * tau / kappa);
+    for (int32_t i = 2; i <= n; ++i) Y[i] = std::sqrt(0.99 * 0x1p-43 * tau / kappa);
+    Prepare(0);
+    fit.mode = LikelihoodMode::Fast;
+    const JudgedValue fast = JudgedLogLikelihood(in, fit);
+    const double exact = LogLikelihood(in, fit);
+    ASSERT_GT(fast.bound, 0.0) << n << ": the fast value is trusted";
+    const double used = std::fabs(fast.value - exact) / fast.bound;
+    EXPECT_LE(used, 1.0) << n;
+    EXPECT_GT(used, 0.5) << n << ": the constructed sum comes near the bound";
+    RecordProperty("boundUsed" + std::to_string(n), std::to_string(used));
+  }
 }
 
 TEST_F(FastValue, NoIndividualsAndRefusedVectorsAreExact) {

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "input/read_test_support.h"
+
 namespace lodscan {
 namespace {
 
@@ -20,14 +22,7 @@ TEST(ProgressText, CountRateAndTimeLeft) {
   EXPECT_EQ(ProgressText(3, 3, 1.5), "permutations: 3 of 3 done, 2 per second, about 0 s left");
 }
 
-std::string Contents(std::FILE* f) {
-  std::fflush(f);
-  std::rewind(f);
-  std::string text;
-  char buf[256];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
-  return text;
-}
+using testing_support::Contents;
 
 // Drawn at once, changed at most every REDRAW_INTERVAL, a shorter text covering the longer
 // one before it, and cleared when the display goes. The console is a file here, so it is

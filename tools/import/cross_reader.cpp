@@ -2,10 +2,13 @@
 #include "import/cross_reader.h"
 
 #include "import/cross_rows.h"
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/number_text.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 std::string ColumnName(const CrossLayout& layout, int c) {
   const std::string& name = layout.names[static_cast<size_t>(c)];
@@ -18,10 +21,10 @@ void CheckWidth(const std::string& file, const CsvRecord& record, const CrossLay
       "this row has " + std::to_string(have) + " columns and the first row " + std::to_string(want);
   if (have < want) {
     const int c = static_cast<int>(have);
-    Fail(Place(file, record.lines.back(), c + 1, ColumnName(layout, c)), "missing: " + counts);
+    Fail(Place{file, record.lines.back(), c + 1, ColumnName(layout, c)}, "missing: " + counts);
   }
   if (have > want)
-    Fail(Place(file, record.lines[want], static_cast<long>(want) + 1), "more columns than the first row: " + counts);
+    Fail(Place{file, record.lines[want], static_cast<long>(want) + 1}, "more columns than the first row: " + counts);
 }
 
 std::string NotANumber(const std::string& what, std::string_view text) {
@@ -44,6 +47,7 @@ Cross ReadCross(CsvReader& csv, const CrossChoices& choices) {
   const CrossLayout layout = ReadMapRows(csv, choices, cross);
   ReadIndividualRows(csv, layout, choices, cross);
   WarnMapOrder(layout, cross);
+  WarnColocatedConflicts(cross);
   return cross;
 }
 

@@ -30,6 +30,10 @@ void ReadIndividualRows(CsvReader& csv, const CrossLayout& layout, const CrossCh
 // One warning for each marker placed before its predecessor in its group.
 void WarnMapOrder(const CrossLayout& layout, Cross& cross);
 
+// One warning for each pair of markers of a group at the same position whose genotype
+// calls differ in some individuals (the codes resolved to 0, 1 and 3).
+void WarnColocatedConflicts(Cross& cross);
+
 // "phenotype NAME" or "marker NAME" for column c (from 0).
 std::string ColumnName(const CrossLayout& layout, int c);
 

@@ -1,9 +1,12 @@
 // Comma-separated records read byte by byte, with the line and the column of every fault.
 #include "import/csv_reader.h"
 
-#include "import/import_error.h"
+#include "common/tool_error.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 
@@ -16,7 +19,7 @@ bool EndsField(int c) { return c == ',' || c == '\r' || c == '\n' || c == END; }
 CsvReader::CsvReader(std::istream& in, std::string file, std::uint64_t maxBytes, std::size_t maxColumns)
     : in_(in.rdbuf()), file_(std::move(file)), maxBytes_(maxBytes), maxColumns_(maxColumns) {}
 
-void CsvReader::Fault(const std::string& what) const { Fail(Place(file_, line_, column_), what); }
+void CsvReader::Fault(const std::string& what) const { Fail(Place{file_, line_, column_}, what); }
 
 int CsvReader::Peek() {
   if (!pending_.empty()) return static_cast<unsigned char>(pending_.front());

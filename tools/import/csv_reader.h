@@ -9,9 +9,9 @@
 
 namespace lodscan::import {
 
-// Far more than a cross the program can take (500 individuals, 100 markers) ever needs;
-// a larger file is taken for the wrong file rather than read to its end.
-inline constexpr std::uint64_t MAX_CSV_BYTES = std::uint64_t{64} << 20;
+// Far more than a cross the program can take (9999 individuals, 9999 markers: some 200 MB
+// of CSV) ever needs; a larger file is taken for the wrong file rather than read to its end.
+inline constexpr std::uint64_t MAX_CSV_BYTES = std::uint64_t{1} << 30;
 inline constexpr std::size_t MAX_CSV_COLUMNS = 100000;
 
 struct CsvRecord {

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/program_limits.h"
 #include "import/real_field.h"
 #include "report/formatted.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 
@@ -70,36 +73,46 @@ std::string PositionLines(const Cross& cross, std::string& format) {
   return Lines(format, items, perLine);
 }
 
-// One line per individual: the trait, a blank, one column per genotype code.
-std::string IndividualLines(const Cross& cross, DataFileText& data) {
-  std::vector<double> traits;
-  for (const auto& i : cross.individuals) traits.push_back(i.trait);
-  const RealField field = FitField(traits, cross.traitDecimals);
+// One record per individual: the trait, a blank, one column per genotype code, on one line
+// when it fits FORMAT_LINE columns. A longer record goes on over further lines of
+// FORMAT_LINE codes each: the format's last group serves every further line.
+std::string IndividualLines(const Cross& cross, const WrittenTrait& trait, DataFileText& data) {
+  const RealField field = FitField(trait.values, trait.decimals);
   const int markers = static_cast<int>(cross.markers.size());
-  if (field.width + 1 + markers > FORMAT_LINE)
-    Fail(cross.file, "the trait values are too long for the lines of the data file");
-  data.individualFormat = std::string("(")
-                              .append(Field('F', field.width, field.decimals))
-                              .append(",1X,")
-                              .append(Repeated(markers, "I1").substr(1));
+  const int onFirst = std::min(markers, FORMAT_LINE - field.width - 1);
+  if (onFirst < 1 && markers > 0)
+    Fail(Place{cross.file}, "the trait values are too long for the lines of the data file");
+  const std::string firstFormat = std::string("(")
+                                      .append(Field('F', field.width, field.decimals))
+                                      .append(",1X,")
+                                      .append(Repeated(onFirst, "I1").substr(1));
+  const std::string moreFormat = Repeated(FORMAT_LINE, "I1");
+  data.individualFormat = onFirst == markers ? firstFormat
+                                             : firstFormat.substr(0, firstFormat.size() - 1) + "/" + moreFormat + ")";
   std::string text;
-  for (const auto& i : cross.individuals) {
-    std::vector<Item> items{Real(i.trait)};
-    for (int code : i.codes) items.push_back(Int(code));
-    text += Formatted(data.individualFormat, items);
-    data.traitAsRead.push_back(ReadBack(FixedText(i.trait, field)));
+  for (size_t k = 0; k < cross.individuals.size(); ++k) {
+    const double value = trait.values[k];
+    const std::vector<int>& codes = cross.individuals[k].codes;
+    std::vector<Item> items{Real(value)};
+    for (int m = 0; m < onFirst; ++m) items.push_back(Int(codes[static_cast<size_t>(m)]));
+    text += Formatted(firstFormat, items);
+    std::vector<Item> more;
+    for (int m = onFirst; m < markers; ++m) more.push_back(Int(codes[static_cast<size_t>(m)]));
+    text += Lines(moreFormat, more, FORMAT_LINE);
+    data.traitAsRead.push_back(ReadBack(FixedText(value, field)));
   }
   return text;
 }
 
 }  // namespace
 
-DataFileText BuildDataFile(const Cross& cross, const std::vector<int>& labels, const std::string& title) {
+DataFileText BuildDataFile(const Cross& cross, const std::vector<int>& labels, const WrittenTrait& trait,
+                           const std::string& title) {
   DataFileText data;
   std::string labelFormat, positionFormat;
   const std::string labelLines = LabelLines(cross, labels, labelFormat);
   const std::string positionLines = PositionLines(cross, positionFormat);
-  const std::string individualLines = IndividualLines(cross, data);
+  const std::string individualLines = IndividualLines(cross, trait, data);
   const int32_t dims[] = {static_cast<int32_t>(cross.individuals.size()), 1, static_cast<int32_t>(cross.markers.size()),
                           static_cast<int32_t>(cross.groups.size())};
   data.text = title.substr(0, FORMAT_LINE) + "\n" +

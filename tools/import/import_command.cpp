@@ -1,22 +1,32 @@
 // The import from start to end: read and check everything, then write the folder at once.
 #include "import/import_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
-#include "import/analysis_folder.h"
+#include "common/tool_main.h"
+#include "common/whole_file.h"
 #include "import/control_file_text.h"
 #include "import/cross_reader.h"
 #include "import/data_file_text.h"
+#include "import/folder_read_back.h"
 #include "import/group_labels.h"
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/import_summary.h"
+#include "import/marker_table.h"
+#include "import/measured_trait.h"
 #include "import/parameter_file_text.h"
+#include "run/trait_resolution.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
+using toolkit::FolderFile;
 
 namespace fs = std::filesystem;
 
@@ -45,23 +55,39 @@ std::string OneLine(std::string text) {
 // Opens the CSV, checks that the folder can be made, then reads the cross.
 Cross ReadCrossFile(const ImportOptions& options, const fs::path& dir) {
   std::error_code error;
-  if (fs::is_directory(options.csv, error)) Fail(options.csv, "is a folder, not a CSV file");
+  if (fs::is_directory(options.csv, error)) Fail(Place{options.csv}, "is a folder, not a CSV file");
   std::ifstream in(options.csv, std::ios::binary);
-  if (!in) Fail(options.csv, std::string("cannot open: ") + std::strerror(errno));
-  CheckFolderFree(dir);
+  if (!in) Fail(Place{options.csv}, std::string("cannot open: ") + std::strerror(errno));
+  toolkit::CheckFolderFree(dir);
   CsvReader csv(in, options.csv, options.maxBytes);
   Cross cross = ReadCross(csv, options.choices);
-  if (in.bad()) Fail(options.csv, "a read error");
+  if (in.bad()) Fail(Place{options.csv}, "a read error");
   return cross;
 }
 
-TraitScale CheckedScale(const Cross& cross, const std::vector<double>& trait) {
-  const TraitScale scale = ScaleOf(trait);
+// The values as written must keep the trait for the program's fits.
+TraitScale CheckedScale(const Cross& cross, const std::vector<double>& written, TraitTransform transform) {
+  const TraitScale scale = ScaleOf(written);
   if (!std::isfinite(scale.variance) || !std::isfinite(scale.mean))
-    Fail(cross.file, "the values of trait " + cross.traitName + " are too large for the program's fit");
-  if (!(scale.variance > 0.0))
-    Fail(cross.file, "every individual kept has the same value of trait " + cross.traitName + ": nothing to map");
+    Fail(Place{cross.file}, "the values of trait " + cross.traitName + " are too large for the program's fit");
+  if (transform == TraitTransform::Fixed) {
+    const TraitSpread spread = SpreadOf(written);
+    if (!spread.resolved) Fail(Place{cross.file}, UnresolvedTraitText("trait " + cross.traitName, spread));
+  }
   return scale;
+}
+
+// The trait values for the data file under the transformation chosen; `analysed` gets
+// what the program's transformation must make of them (--transform none) or stays empty.
+WrittenTrait TraitToWrite(const Cross& cross, TraitTransform transform, std::vector<double>& analysed) {
+  std::vector<double> measured;
+  for (const auto& i : cross.individuals) measured.push_back(i.trait);
+  if (std::all_of(measured.begin(), measured.end(), [&](double y) { return y == measured.front(); }))
+    Fail(Place{cross.file}, "every individual kept has the same value of trait " + cross.traitName + ": nothing to map");
+  if (transform == TraitTransform::Fixed) return WrittenTrait{measured, cross.traitDecimals};
+  MeasuredTrait values = MeasuredTraitValues(measured);
+  analysed = std::move(values.analysed);
+  return WrittenTrait{std::move(values.written), MEASURED_DECIMALS};
 }
 
 std::string ChromosomeList(const Cross& cross) {
@@ -70,55 +96,81 @@ std::string ChromosomeList(const Cross& cross) {
   return list;
 }
 
+std::string DataTitle(const std::string& source, const std::string& trait, const Cross& cross,
+                      TraitTransform transform) {
+  const std::string how =
+      transform == TraitTransform::None
+          ? "; as measured (values written so that the program's fixed transformation gives them standardised)"
+          : "";
+  return OneLine("Imported from " + source + ": trait " + trait + how + "; chromosomes" + ChromosomeList(cross));
+}
+
+// Writes the folder whole, then reads it back as the program does; a difference takes it away again.
+void WriteCheckedFolder(const fs::path& dir, const std::vector<FolderFile>& files, const MeantFolder& meant) {
+  toolkit::WriteFolderWhole(dir, files);
+  try {
+    ReadFolderBack(dir, meant);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    throw;
+  }
+}
+
 void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out) {
   const Cross cross = ReadCrossFile(options, dir);
+  const TraitTransform transform = options.choices.transform;
   std::vector<std::string> chromosomes;
   for (const auto& g : cross.groups) chromosomes.push_back(g.chromosome);
   const std::vector<int> labels = GroupLabels(chromosomes);
   const std::string source = OneLine(fs::path(options.csv).filename().string());
   const std::string trait = OneLine(cross.traitName);
-  const DataFileText data = BuildDataFile(
-      cross, labels, OneLine("Imported from " + source + ": trait " + trait + "; chromosomes" + ChromosomeList(cross)));
-  const TraitScale scale = CheckedScale(cross, data.traitAsRead);
+  std::vector<double> analysed;
+  const WrittenTrait written = TraitToWrite(cross, transform, analysed);
+  const DataFileText data = BuildDataFile(cross, labels, written, DataTitle(source, trait, cross, transform));
+  const TraitScale scale = CheckedScale(cross, data.traitAsRead, transform);
   const std::string stem = FileStem(options.csv);
   const std::vector<FolderFile> files = {
       {stem + ".dat", data.text},
       {stem + ".prm", BuildParameterFile(scale, "Single-QTL model for trait " + trait + " of " + source)},
       {CONTROL_FILE, BuildControlFile("lodscan control file for trait " + trait + " of " + source, stem + ".dat",
-                                      stem + ".prm", stem + ".res")}};
-  WriteAnalysisFolder(dir, files);
+                                      stem + ".prm", stem + ".res")},
+      {MARKER_TABLE, BuildMarkerTable(cross)}};
+  const std::vector<ParameterLine> parameters = ParameterTable(scale);
+  WriteCheckedFolder(dir, files,
+                     MeantFolder{stem + ".dat", stem + ".prm", stem + ".res", cross, labels, written.values, analysed,
+                                 parameters});
   std::vector<std::string> names;
   for (const auto& f : files) names.push_back(f.name);
-  out << Summary(ImportReport{cross, labels, data.traitAsRead, scale, dir.string(), names});
+  out << Summary(ImportReport{cross, labels, data.traitAsRead, scale, transform, dir.string(), names});
+}
+
+// The folder to write: -o, else the CSV's path without its extension.
+fs::path FolderOf(const ImportOptions& options) {
+  return options.dir.empty() ? fs::path(options.csv).replace_extension() : fs::path(options.dir);
+}
+
+int RunWith(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            const std::function<ImportOptions(const ImportArguments&)>& options) {
+  CLI::App app;
+  toolkit::SetUpToolApp(app, {Usage(), IMPORT_VERSION});
+  ImportArguments arguments;
+  AddImportOptions(app, arguments);
+  return toolkit::RunTool(app, IMPORT_PROGRAM, args, out, err, [&] {
+    const ImportOptions chosen = options(arguments);
+    Import(chosen, FolderOf(chosen), out);
+    return toolkit::STATUS_DONE;
+  });
 }
 
 }  // namespace
 
 int RunImport(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.help) {
-    out << Usage();
-    return 0;
-  }
-  const fs::path dir = options.dir.empty() ? fs::path(options.csv).replace_extension() : fs::path(options.dir);
-  try {
-    Import(options, dir, out);
-    return 0;
-  } catch (const ImportError& e) {
-    err << "lodscan-import: " << e.what() << "\n";
-    return 1;
-  } catch (const std::exception& e) {  // out of memory and the like: still a message, still nothing written
-    err << "lodscan-import: " << options.csv << ": " << e.what() << "\n";
-    return 1;
-  }
+  return RunWith({}, out, err, [&](const ImportArguments&) { return options; });
 }
 
 int RunImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    return RunImport(ParseOptions(args), out, err);
-  } catch (const UsageError& e) {
-    err << "lodscan-import: " << e.what() << "\n" << Usage();
-    return 2;
-  }
+  return RunWith(args, out, err, CheckedOptions);
 }
 
 }  // namespace lodscan::import

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/number_text.h"
 
 namespace lodscan::import {
+
+using toolkit::UsageError;
 
 namespace {
 
@@ -33,22 +35,6 @@ void SetGenotypes(const std::string& value, CrossChoices& choices) {
   choices.code3 = codes[1];
 }
 
-void Apply(const std::string& name, const std::string& value, ImportOptions& options) {
-  if (value.empty()) Misuse(name + " needs a value");
-  if (name == "--trait")
-    options.choices.trait = std::string(Trimmed(value));
-  else if (name == "--chr")
-    options.choices.chromosomes = SplitList(name, value);
-  else if (name == "--genotypes")
-    SetGenotypes(value, options.choices);
-  else if (name == "--na")
-    options.choices.missing = SplitList(name, value);
-  else if (name == "-o")
-    options.dir = value;
-  else
-    Misuse("unknown option " + name);
-}
-
 void CheckCodes(const CrossChoices& choices) {
   for (const auto& code : {choices.code1, choices.code3}) {
     if (std::find(choices.missing.begin(), choices.missing.end(), code) != choices.missing.end())
@@ -56,43 +42,56 @@ void CheckCodes(const CrossChoices& choices) {
   }
 }
 
+// An option given with an empty value ("--trait=") is refused rather than taken as absent.
+CLI::Validator NotEmpty() {
+  return CLI::Validator([](std::string& value) { return value.empty() ? std::string("needs a value") : std::string(); },
+                        "", "not empty");
+}
+
 }  // namespace
 
-ImportOptions ParseOptions(const std::vector<std::string>& args) {
+void AddImportOptions(CLI::App& app, ImportArguments& arguments) {
+  app.add_option("csv", arguments.csv, "the CSV file")->check(NotEmpty());
+  app.add_option("--trait", arguments.trait, "phenotype to analyse")->check(NotEmpty());
+  app.add_option("--chr", arguments.chromosomes, "chromosomes to take")->check(NotEmpty());
+  app.add_option("--genotypes", arguments.genotypes, "genotype codes for 1 and 3")->check(NotEmpty());
+  app.add_option("--na", arguments.missing, "missing-value codes")->check(NotEmpty());
+  app.add_option("--transform", arguments.transform, "how the trait reaches the program")
+      ->check(CLI::IsMember({"none", "fixed"}));
+  app.add_option("-o", arguments.dir, "folder to write")->check(NotEmpty());
+}
+
+ImportOptions CheckedOptions(const ImportArguments& arguments) {
+  if (arguments.csv.empty()) Misuse("no CSV file named");
+  if (arguments.csv.size() > 1) Misuse("one CSV file only: '" + arguments.csv[0] + "' and '" + arguments.csv[1] + "'");
   ImportOptions options;
-  for (size_t k = 0; k < args.size(); ++k) {
-    const std::string& a = args[k];
-    if (a == "-h" || a == "--help") {
-      options.help = true;
-      return options;
-    }
-    if (a.size() > 1 && a[0] == '-') {
-      const size_t equals = a.find('=');
-      if (a.rfind("--", 0) == 0 && equals != std::string::npos) {
-        Apply(a.substr(0, equals), a.substr(equals + 1), options);
-      } else {
-        if (k + 1 == args.size()) Misuse(a + " needs a value");
-        Apply(a, args[++k], options);
-      }
-    } else if (options.csv.empty()) {
-      options.csv = a;
-    } else {
-      Misuse("one CSV file only: '" + options.csv + "' and '" + a + "'");
-    }
-  }
-  if (options.csv.empty()) Misuse("no CSV file named");
+  options.csv = arguments.csv[0];
+  options.dir = arguments.dir;
+  if (!arguments.trait.empty()) options.choices.trait = std::string(Trimmed(arguments.trait));
+  if (!arguments.chromosomes.empty()) options.choices.chromosomes = SplitList("--chr", arguments.chromosomes);
+  if (!arguments.genotypes.empty()) SetGenotypes(arguments.genotypes, options.choices);
+  if (!arguments.missing.empty()) options.choices.missing = SplitList("--na", arguments.missing);
+  if (arguments.transform == "fixed") options.choices.transform = TraitTransform::Fixed;
   CheckCodes(options.choices);
   return options;
 }
 
 std::string Usage() {
-  return "usage: lodscan-import CROSS.csv [--trait NAME] [--chr LIST] [--genotypes CODE1,CODE3] [--na LIST] [-o DIR]\n"
+  return "usage: lodscan-import CROSS.csv [--trait NAME] [--chr LIST] [--genotypes CODE1,CODE3] [--na LIST]\n"
+         "                      [--transform none|fixed] [-o DIR]\n"
          "Writes an analysis folder for lodscan from a cross in the common CSV layout.\n"
          "  --trait NAME          phenotype to analyse (default: the first phenotype column)\n"
          "  --chr LIST            chromosomes to take, as 1,4,X (default: all)\n"
-         "  --genotypes C1,C3     genotype codes for 1 and 3 (default: A,H; A,B for a backcross to the other parent)\n"
+         "  --genotypes C1,C3     genotype codes for 1 and 3 (default: recognised from the file: A,H; B,H; AA,AB;\n"
+         "                        BB,AB; AA,BA; BB,BA; A,B)\n"
          "  --na LIST             missing-value codes (default: -,NA; an empty cell is always missing)\n"
-         "  -o DIR                folder to write (default: the CSV's name without extension); it must not exist\n";
+         "  --transform none      analyse the trait as measured (the default)\n"
+         "  --transform fixed     let lodscan transform the trait as it is (values at or above 0)\n"
+         "  -o DIR                folder to write (default: the CSV's name without extension); it must not exist\n"
+         "  -h, --help            this text\n"
+         "  --version             the version\n"
+         "Long options take their value as \"--trait NAME\" or \"--trait=NAME\"; \"--\" ends the options.\n"
+         "Exit status: 0 done, 1 a fault of the input or the folder (nothing written), 2 a wrong command line.\n";
 }
 
 }  // namespace lodscan::import

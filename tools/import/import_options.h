@@ -1,6 +1,7 @@
 // The command line of lodscan-import.
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,15 +15,26 @@ struct ImportOptions {
   std::string csv;
   std::string dir;  // empty: the CSV's path without its extension
   CrossChoices choices;
-  bool help = false;
   std::uint64_t maxBytes = MAX_CSV_BYTES;  // not on the command line; tests make it small
 };
 
+// The command line as written: lists still comma-separated.
+struct ImportArguments {
+  std::vector<std::string> csv;  // one name, or a fault
+  std::string trait, chromosomes, genotypes, missing, dir, transform;
+};
+
 // lodscan-import CROSS.csv [--trait NAME] [--chr LIST] [--genotypes CODE1,CODE3]
-// [--na LIST] [-o DIR]; lists are comma-separated. A fault is a UsageError.
-ImportOptions ParseOptions(const std::vector<std::string>& args);
+// [--na LIST] [--transform none|fixed] [-o DIR], read into `arguments`; a value given must not be empty.
+void AddImportOptions(CLI::App& app, ImportArguments& arguments);
+
+// The options the arguments ask for; a fault is a UsageError.
+ImportOptions CheckedOptions(const ImportArguments& arguments);
 
 // The usage text, ending with a line end.
 std::string Usage();
+
+inline constexpr char IMPORT_PROGRAM[] = "lodscan-import";
+inline constexpr char IMPORT_VERSION[] = "lodscan-import 1.0";
 
 }  // namespace lodscan::import

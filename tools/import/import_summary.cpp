@@ -1,8 +1,9 @@
 // The summary printed after an import.
 #include "import/import_summary.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include "import/real_field.h"
@@ -24,21 +25,34 @@ std::string Individuals(const Cross& cross) {
   return line + "\n";
 }
 
+std::string Fixed(double v, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
 std::string Trait(const ImportReport& r) {
-  const auto [low, high] = std::minmax_element(r.trait.begin(), r.trait.end());
+  const auto [low, high] = std::minmax_element(r.cross.individuals.begin(), r.cross.individuals.end(),
+                                               [](const Individual& a, const Individual& b) { return a.trait < b.trait; });
+  const std::string range = "  trait " + r.cross.traitName + ": " + Fixed(low->trait, r.cross.traitDecimals) +
+                            " to " + Fixed(high->trait, r.cross.traitDecimals);
+  if (r.transform == TraitTransform::None) {
+    return range +
+           "; analysed as measured (--transform none): written so that the program's fixed transformation gives "
+           "the values standardised, and the LODs are those of the trait as measured; --transform fixed has "
+           "the program transform the values as they are\n";
+  }
   char scaled[128];
   std::snprintf(scaled, sizeof scaled, "mean %.6g, variance %.6g", r.scale.mean, r.scale.variance);
-  return "  trait " + r.cross.traitName + ": " + FixedText(*low, r.cross.traitDecimals) + " to " +
-         FixedText(*high, r.cross.traitDecimals) + "; transformed as the program does it: " + scaled + "\n";
+  return range + "; transformed as the program does it (--transform fixed): " + scaled +
+         "; --transform none analyses the trait as measured\n";
 }
 
 std::string Groups(const ImportReport& r) {
   std::string text = "  group  label  markers  chromosome\n";
   for (size_t g = 0; g < r.cross.groups.size(); ++g) {
     const Group& group = r.cross.groups[g];
-    char line[64];
-    std::snprintf(line, sizeof line, "  %5zu  %5d  %7d  ", g + 1, r.labels[g], group.count);
-    text += line + group.chromosome;
+    text += fmt::format("  {:5}  {:5}  {:7}  ", g + 1, r.labels[g], group.count) + group.chromosome;
     if (std::to_string(r.labels[g]) != group.chromosome)
       text += " (not a number of its own: label " + std::to_string(r.labels[g]) + ")";
     if (group.gathered) text += " (its markers were apart in the file, gathered here in file order)";

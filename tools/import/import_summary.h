@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "import/cross.h"
+#include "import/cross_reader.h"
 #include "import/trait_scale.h"
 
 namespace lodscan::import {
@@ -12,8 +13,9 @@ namespace lodscan::import {
 struct ImportReport {
   const Cross& cross;
   const std::vector<int>& labels;    // one per group
-  const std::vector<double>& trait;  // as the program reads it
+  const std::vector<double>& trait;  // as the program reads it, before its transformation
   const TraitScale& scale;
+  TraitTransform transform;
   std::string dir;
   std::vector<std::string> files;
 };

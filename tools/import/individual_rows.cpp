@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "import/cross_rows.h"
-#include "import/import_error.h"
+#include "import/genotype_codes.h"
+#include "common/tool_error.h"
 #include "import/number_text.h"
 #include "import/program_limits.h"
-#include "import/trait_scale.h"
+#include "run/trait_transform.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 
@@ -18,14 +22,15 @@ struct RowReading {
   const CrossChoices& choices;
   const CsvRecord& row;
   long number;  // the individual's number among the rows after the map, from 1
+  GenotypeCodes& codes;
 };
 
 bool IsMissing(const CrossChoices& choices, std::string_view cell) {
   return cell.empty() || std::find(choices.missing.begin(), choices.missing.end(), cell) != choices.missing.end();
 }
 
-std::string CellPlace(const RowReading& r, int c) {
-  return Place(r.file, r.row.lines[static_cast<size_t>(c)], c + 1, ColumnName(r.layout, c));
+Place CellPlace(const RowReading& r, int c) {
+  return Place{r.file, r.row.lines[static_cast<size_t>(c)], c + 1, ColumnName(r.layout, c)};
 }
 
 // The trait value; false when it is missing.
@@ -40,32 +45,31 @@ bool ReadTrait(const RowReading& r, Number& trait) {
     Fail(CellPlace(r, c), NotANumber("trait value", cell) + hint);
   }
   if (status == NumberStatus::OutOfRange) Fail(CellPlace(r, c), individual + ", beyond the range of numbers");
-  if (trait.value < 0.0)
-    Fail(CellPlace(r, c), individual + "; the program's trait transformation takes no value below 0");
-  if (!std::isfinite(TransformedTrait(trait.value)))
-    Fail(CellPlace(r, c), individual + ", too large for the program's trait transformation");
+  if (r.choices.transform != TraitTransform::Fixed) return true;
+  if (trait.value < 0.0) {
+    Fail(CellPlace(r, c), individual +
+                              "; the program's trait transformation (--transform fixed) takes no value below 0: "
+                              "import with --transform none to analyse the trait as measured");
+  }
+  if (!std::isfinite(TransformedTrait(trait.value))) {
+    Fail(CellPlace(r, c), individual +
+                              ", too large for the program's trait transformation (--transform fixed): import "
+                              "with --transform none to analyse the trait as measured");
+  }
   return true;
 }
 
 int GenotypeCode(const RowReading& r, int c) {
   const std::string_view cell = Trimmed(r.row.fields[static_cast<size_t>(c)]);
-  if (cell == r.choices.code1) return 1;
-  if (cell == r.choices.code3) return 3;
-  if (IsMissing(r.choices, cell)) return 0;
-  const bool otherParent = r.choices.code3 == "H" && cell == "B";
-  Fail(CellPlace(r, c), "genotype '" + std::string(cell) + "' of individual " + std::to_string(r.number) +
-                            " is neither " + r.choices.code1 + " nor " + r.choices.code3 + ", nor a missing code (" +
-                            NameList(r.choices.missing) +
-                            "); the program's model has two genotypes, as in a backcross" +
-                            (otherParent ? ": for a backcross to the other parent, give --genotypes A,B" : ""));
+  return r.codes.Number(cell, CodePlace{CellPlace(r, c), r.number});
 }
 
 void Keep(const RowReading& r, const Number& trait, std::vector<int> codes, Cross& cross) {
   if (static_cast<int>(cross.individuals.size()) == MAX_INDIVIDUALS) {
-    Fail(Place(r.file, r.row.line), "individual " + std::to_string(r.number) +
+    Fail(Place{r.file, r.row.line}, "individual " + std::to_string(r.number) +
                                         " is one too many: the program takes at most " +
                                         std::to_string(MAX_INDIVIDUALS) + " individuals with a value of the trait (" +
-                                        cross.traitName + "); keep fewer rows in the file");
+                                        cross.traitName + "; the data file declares its counts in four columns)");
   }
   for (size_t m = 0; m < codes.size(); ++m) {
     if (codes[m] == 0) ++cross.markers[m].missing;
@@ -91,9 +95,11 @@ void ReadRow(const RowReading& r, Cross& cross) {
 void ReadIndividualRows(CsvReader& csv, const CrossLayout& layout, const CrossChoices& choices, Cross& cross) {
   CsvRecord row;
   long number = 0;
-  while (csv.Next(row)) ReadRow(RowReading{csv.file(), layout, choices, row, ++number}, cross);
+  GenotypeCodes codes(choices);
+  while (csv.Next(row)) ReadRow(RowReading{csv.file(), layout, choices, row, ++number, codes}, cross);
   if (number == 0) Fail(Place(csv.file(), csv.line()), "no individual: the file ends after its three map rows");
   if (cross.individuals.empty()) Fail(Place(csv.file(), 0), "no individual has a value of trait " + cross.traitName);
+  codes.Resolve(cross);
 }
 
 }  // namespace lodscan::import

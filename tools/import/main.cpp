@@ -6,6 +6,6 @@
 #include "import/import_command.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return lodscan::import::RunImport(args, std::cout, std::cerr);
 }

@@ -1,23 +1,22 @@
 // Markers placed before their predecessor in a group: warned about, as the program warns, and kept as they are.
-#include <cstdio>
+#include <fmt/format.h>
 
+#include "common/tool_error.h"
 #include "import/cross_rows.h"
-#include "import/import_error.h"
 
 namespace lodscan::import {
 
+using toolkit::Describe;
+using toolkit::Place;
+
 namespace {
 
-std::string Fixed(double v, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  return text;
-}
+std::string Fixed(double v, int decimals) { return fmt::format("{:.{}f}", v, decimals); }
 
 std::string Warning(const CrossLayout& layout, const Cross& cross, const Group& group, int k) {
   const Marker& before = cross.markers[static_cast<size_t>(k - 1)];
   const Marker& marker = cross.markers[static_cast<size_t>(k)];
-  return Place(cross.file, layout.mapLine, marker.column, "marker " + marker.name) + ": position " +
+  return Describe(Place{cross.file, layout.mapLine, marker.column, "marker " + marker.name}) + ": position " +
          Fixed(marker.position, marker.decimals) + " cM comes before " + Fixed(before.position, before.decimals) +
          " cM of marker " + before.name + " (column " + std::to_string(before.column) + ") on chromosome " +
          group.chromosome + "; the program warns of markers " + std::to_string(k + 1) + " and " + std::to_string(k) +

@@ -1,22 +1,26 @@
 // The first three rows of the common layout: names; chromosomes; positions in cM.
+#include <fmt/format.h>
+
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "import/cross_rows.h"
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/number_text.h"
 #include "import/program_limits.h"
 
 namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
 
 namespace {
 
 CsvRecord NextMapRow(CsvReader& csv, const char* ordinal, const char* holds) {
   CsvRecord row;
   if (!csv.Next(row)) {
-    Fail(Place(csv.file(), csv.line()),
+    Fail(Place{csv.file(), csv.line()},
          std::string("the file ends before its ") + ordinal + " row, which must give " + holds);
   }
   return row;
@@ -29,14 +33,14 @@ void FindPhenotypes(const std::string& file, const CsvRecord& row, CrossLayout& 
   while (p < n && Trimmed(row.fields[static_cast<size_t>(p)]).empty()) ++p;
   layout.phenotypes = p;
   if (p == 0) {
-    Fail(Place(file, row.lines[0], 1, layout.names[0]),
+    Fail(Place{file, row.lines[0], 1, layout.names[0]},
          "the second row gives a chromosome in the first column; the phenotypes come first, with this "
          "cell blank, then the markers");
   }
-  if (p == n) Fail(Place(file, row.line), "the second row gives no chromosome: the file has no marker column");
+  if (p == n) Fail(Place{file, row.line}, "the second row gives no chromosome: the file has no marker column");
   for (int c = p; c < n; ++c) {
     if (Trimmed(row.fields[static_cast<size_t>(c)]).empty()) {
-      Fail(Place(file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)),
+      Fail(Place{file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)},
            "no chromosome; after the phenotypes, every column is a marker with its chromosome in the second row");
     }
   }
@@ -47,7 +51,7 @@ void ChooseTrait(const std::string& file, const CrossChoices& choices, CrossLayo
   const auto found = choices.trait.empty() ? begin : std::find(begin, end, choices.trait);
   if (found == end) {
     const bool marker = std::find(end, layout.names.end(), choices.trait) != layout.names.end();
-    Fail(Place(file, layout.headerLine), "'" + choices.trait +
+    Fail(Place{file, layout.headerLine}, "'" + choices.trait +
                                              (marker ? "' is a marker, not a phenotype" : "' is no phenotype") +
                                              "; the phenotypes are: " + NameList({begin, end}));
   }
@@ -81,11 +85,29 @@ std::vector<Chromosome> Chosen(const std::string& file, const CsvRecord& row, co
   const std::set<std::string> known(names.begin(), names.end());
   for (const auto& name : choices.chromosomes) {
     if (known.count(name) == 0)
-      Fail(Place(file, row.line), "no chromosome '" + name + "'; the chromosomes are: " + NameList(names));
+      Fail(Place{file, row.line}, "no chromosome '" + name + "'; the chromosomes are: " + NameList(names));
   }
   const std::set<std::string> wanted(choices.chromosomes.begin(), choices.chromosomes.end());
   std::erase_if(all, [&](const Chromosome& ch) { return wanted.count(ch.name) == 0; });
   return all;
+}
+
+// The X chromosome of a backcross is inherited by sex: half the individuals carry one copy,
+// and the model fitted here, with no sex, would misread them. Left out with a warning.
+std::vector<Chromosome> WithoutX(const std::string& file, const CsvRecord& row, std::vector<Chromosome> chosen,
+                                 Cross& cross) {
+  const auto isX = [](const Chromosome& ch) { return ch.name == "X" || ch.name == "x"; };
+  for (const auto& ch : chosen) {
+    if (isX(ch)) {
+      cross.warnings.push_back("chromosome " + ch.name + " (" + std::to_string(ch.columns.size()) +
+                               (ch.columns.size() == 1 ? " marker" : " markers") +
+                               ") left out: the X chromosome of a backcross needs a sex-aware model, which "
+                               "lodscan does not have");
+    }
+  }
+  std::erase_if(chosen, isX);
+  if (chosen.empty()) Fail(Place{file, row.line}, "no chromosome is left once the X chromosome is left out");
+  return chosen;
 }
 
 // One group per chosen chromosome, its markers in file order, even when they are apart.
@@ -106,10 +128,10 @@ void CheckMarkerCount(const std::string& file, const CsvRecord& row, const Cross
   const int c = columns[MAX_MARKERS];
   std::vector<std::string> perChromosome;
   for (const auto& g : cross.groups) perChromosome.push_back(g.chromosome + ": " + std::to_string(g.count));
-  Fail(Place(file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)),
+  Fail(Place{file, row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)},
        "marker " + std::to_string(MAX_MARKERS + 1) + " of the chosen chromosomes; the program takes at most " +
-           std::to_string(MAX_MARKERS) + " markers and these chromosomes have " + std::to_string(count) + " (" +
-           NameList(perChromosome) + "): choose chromosomes with --chr, or keep fewer markers on each");
+           std::to_string(MAX_MARKERS) + " markers (the data file declares its counts in four columns) and these "
+           "chromosomes have " + std::to_string(count) + " (" + NameList(perChromosome) + ")");
 }
 
 void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout& layout, Cross& cross) {
@@ -117,15 +139,15 @@ void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout&
   CheckWidth(csv.file(), row, layout);
   FindPhenotypes(csv.file(), row, layout);
   ChooseTrait(csv.file(), choices, layout, cross);
-  FormGroups(Chosen(csv.file(), row, choices, Chromosomes(row, layout.phenotypes)), layout, cross);
+  FormGroups(WithoutX(csv.file(), row, Chosen(csv.file(), row, choices, Chromosomes(row, layout.phenotypes)), cross),
+             layout, cross);
   CheckMarkerCount(csv.file(), row, layout, cross);
   for (int c : layout.markerColumns) cross.markers.push_back(Marker{layout.names[static_cast<size_t>(c)], c + 1});
 }
 
 std::string PositionFault(NumberStatus status, std::string_view text) {
   if (status == NumberStatus::NotANumber) return NotANumber("position", text);
-  char range[64];
-  std::snprintf(range, sizeof range, "%.2f to %.2f cM", LOWEST_POSITION, HIGHEST_POSITION);
+  const std::string range = fmt::format("{:.2f} to {:.2f} cM", LOWEST_POSITION, HIGHEST_POSITION);
   return "position " + std::string(Trimmed(text)) + " is outside " + range +
          ", the positions the result file shows; the map must be in cM";
 }
@@ -135,7 +157,7 @@ void ReadPosition(const std::string& file, const CsvRecord& row, const CrossLayo
   Number number;
   const NumberStatus status = ParseNumber(row.fields[c], number);
   if (status != NumberStatus::Ok || number.value < LOWEST_POSITION || number.value > HIGHEST_POSITION) {
-    Fail(Place(file, row.lines[c], marker.column, ColumnName(layout, static_cast<int>(c))),
+    Fail(Place{file, row.lines[c], marker.column, ColumnName(layout, static_cast<int>(c))},
          PositionFault(status, row.fields[c]));
   }
   marker.position = number.value;
@@ -149,7 +171,7 @@ void ReadPositionRow(CsvReader& csv, CrossLayout& layout, Cross& cross) {
   for (int c = 0; c < layout.phenotypes; ++c) {
     const std::string_view cell = Trimmed(row.fields[static_cast<size_t>(c)]);
     if (!cell.empty()) {
-      Fail(Place(csv.file(), row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)),
+      Fail(Place{csv.file(), row.lines[static_cast<size_t>(c)], c + 1, ColumnName(layout, c)},
            "this cell holds '" + std::string(cell) +
                "', but the third row must give the marker positions in cM and be blank in the phenotype "
                "columns; a file without its map row cannot be imported");
@@ -162,7 +184,7 @@ void ReadPositionRow(CsvReader& csv, CrossLayout& layout, Cross& cross) {
 
 CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, Cross& cross) {
   CsvRecord header;
-  if (!csv.Next(header)) Fail(Place(csv.file(), 1), "the file is empty");
+  if (!csv.Next(header)) Fail(Place{csv.file(), 1}, "the file is empty");
   CrossLayout layout;
   layout.headerLine = header.line;
   for (const auto& name : header.fields) layout.names.emplace_back(Trimmed(name));

@@ -3,12 +3,14 @@
 
 #include <cmath>
 
-#include "import/import_error.h"
+#include "common/tool_error.h"
 #include "import/real_field.h"
 #include "report/digits.h"
 #include "report/formatted.h"
 
 namespace lodscan::import {
+
+using toolkit::ToolError;
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr int REAL_WIDTH = 12;
 constexpr int REAL_COLUMN = 20;        // columns before the first real
 constexpr int SHOWN = REAL_WIDTH - 1;  // characters of a real, one blank kept before it
 constexpr int PLAIN_DECIMALS = 5;      // as the bundled example writes them
-
-struct Parameter {
-  const char* name;
-  bool free;
-  double start, step, low, high;
-};
 
 // The descriptor that shows v with the most significant digits in 11 columns: Fw.d
 // with the fewest decimals (from 5) that keep those digits, or Ew.d for tiny and huge values.
@@ -50,10 +46,10 @@ double Rounded(double v, double direction) {
   return (direction > 0.0 ? std::ceil(units) : direction < 0.0 ? std::floor(units) : std::round(units)) * unit;
 }
 
-std::string Line(const Parameter& p, int number) {
+std::string Line(const ParameterLine& p, int number) {
   std::string name = p.name;
   name.resize(NAME_WIDTH, ' ');
-  const double reals[] = {p.start, Rounded(p.step, 0.0), Rounded(p.low, -1.0), Rounded(p.high, 1.0)};
+  const double reals[] = {p.start, p.step, p.low, p.high};
   std::string format = "(A12,2I3,I2";
   for (double v : reals) format.append(",").append(Descriptor(v));
   format += ")";
@@ -77,24 +73,24 @@ void ReadBackLine(const std::string& line, double (&v)[4]) {
 
 // The file must pass the program's checks: a free start strictly inside its bounds, the
 // upper bound above the lower one, a variance above 0.
-void CheckLine(const Parameter& p, const std::string& line, bool variance) {
+void CheckLine(const ParameterLine& p, const std::string& line, bool variance) {
   if (line.size() < static_cast<size_t>(REAL_COLUMN + 4 * REAL_WIDTH))
-    throw ImportError("a parameter line is cut short");
+    throw ToolError("a parameter line is cut short");
   double v[4];
   ReadBackLine(line, v);
   const bool inside = p.free ? (v[2] < v[0] && v[0] < v[3]) : (v[2] <= v[0] && v[0] <= v[3]);
   if (!inside || !(v[2] < v[3]) || (variance && !(v[0] > 0.0))) {
-    throw ImportError(std::string("the transformed trait does not fit the fields of the parameter file (") + p.name +
+    throw ToolError("the transformed trait does not fit the fields of the parameter file (" + p.name +
                       "): its values vary too little for their size");
   }
 }
 
 }  // namespace
 
-std::string BuildParameterFile(const TraitScale& scale, const std::string& heading) {
+std::vector<ParameterLine> ParameterTable(const TraitScale& scale) {
   const double sd = std::sqrt(scale.variance), range = scale.high - scale.low, step = sd / 10.0;
-  const Parameter effect{"", false, 0.0, step, -4.0 * range, 4.0 * range};
-  const Parameter params[9] = {
+  const ParameterLine effect{"", false, 0.0, step, -4.0 * range, 4.0 * range};
+  std::vector<ParameterLine> params = {
       {"MEAN", true, scale.mean, step, scale.low - 2.0 * range, scale.high + 2.0 * range},
       {"GENE1", false, 0.0, step, effect.low, effect.high},
       {"GENE2", false, 0.0, step, effect.low, effect.high},
@@ -105,6 +101,16 @@ std::string BuildParameterFile(const TraitScale& scale, const std::string& headi
       {"GENE1X2X3", false, 0.0, step, effect.low, effect.high},
       {"VARIANCE", true, scale.variance, scale.variance / 10.0, scale.variance / 1000.0, scale.variance * 10.0},
   };
+  for (auto& p : params) {
+    p.step = Rounded(p.step, 0.0);
+    p.low = Rounded(p.low, -1.0);
+    p.high = Rounded(p.high, 1.0);
+  }
+  return params;
+}
+
+std::string BuildParameterFile(const TraitScale& scale, const std::string& heading) {
+  const std::vector<ParameterLine> params = ParameterTable(scale);
   std::string text = heading + "\n" +
                      "Free: mean, effect of the scanned gene (gene 3), residual variance\n"
                      "NAME        LNK  2FR   START       STEP        LOWER       UPPER\n"

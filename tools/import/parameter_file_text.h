@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "import/trait_scale.h"
 
@@ -14,6 +15,15 @@ namespace lodscan::import {
 // answer can miss a small effect. Bounds: the mean within two
 // ranges of the values, effects within four ranges, the variance from a thousandth to
 // ten times its start. Lines end with LF; `heading` is the first line.
+struct ParameterLine {
+  std::string name;
+  bool free = false;
+  double start = 0.0, step = 0.0, low = 0.0, high = 0.0;  // steps and bounds rounded as written
+};
+
+// The nine lines BuildParameterFile writes, before their reals are put into columns.
+std::vector<ParameterLine> ParameterTable(const TraitScale& scale);
+
 std::string BuildParameterFile(const TraitScale& scale, const std::string& heading);
 
 }  // namespace lodscan::import

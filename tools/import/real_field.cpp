@@ -24,6 +24,9 @@ std::string FixedText(double v, const RealField& field) {
 std::string FixedText(double v, int decimals) { return std::string(Trimmed(FixedText(v, RealField{WIDE, decimals}))); }
 
 RealField FitField(const std::vector<double>& values, int decimals) {
+  // With no decimal the program's writer shows a value below 1 (0 in particular) as a bare
+  // point, which no reader takes for a number: one decimal at least.
+  decimals = std::max(decimals, 1);
   size_t longest = 1;
   for (double v : values) longest = std::max(longest, FixedText(v, decimals).size());
   return RealField{static_cast<int>(longest) + 2, decimals};

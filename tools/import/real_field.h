@@ -18,7 +18,7 @@ std::string FixedText(double v, const RealField& field);
 // v with the decimals and no blank before it.
 std::string FixedText(double v, int decimals);
 
-// The field that shows every value with the decimals, two blanks before the longest.
+// The field that shows every value with the decimals (at least one), two blanks before the longest.
 RealField FitField(const std::vector<double>& values, int decimals);
 
 // The value the program reads from a field text written with a decimal point: its

@@ -1,20 +1,12 @@
-// The program's fixed trait transformation, worked the way the program works it, and its summary figures.
+// The analysed trait's summary figures on the scale the program fits it, by the program's own transformation.
 #include "import/trait_scale.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "run/trait_transform.h"  // for its constants only
+#include "run/trait_transform.h"
 
 namespace lodscan::import {
-
-double TransformedTrait(double y) {
-  const long double powered = std::pow(static_cast<long double>(y), static_cast<long double>(TRANS_LAMBDA));
-  const double boxCox = static_cast<double>((powered - 1.0L) * static_cast<long double>(TRANS_RLAMBDA));
-  if (!std::isfinite(boxCox)) return boxCox;
-  return static_cast<double>((static_cast<long double>(boxCox) - static_cast<long double>(TRANS_MEAN)) *
-                             static_cast<long double>(TRANS_RSD));
-}
 
 TraitScale ScaleOf(const std::vector<double>& values) {
   TraitScale scale;

@@ -12,11 +12,8 @@ struct TraitScale {
   double high = 0.0;
 };
 
-// The value as the program transforms it, each step rounded to an 8-byte real as the
-// program stores it. y must not be below 0; the result is not finite when y is too large.
-double TransformedTrait(double y);
-
-// The transformed values' mean, variance and range; the values as the program reads them.
+// The transformed values' mean, variance and range (lodscan::TransformedTrait); the values
+// as the program reads them, every one at or above 0.
 TraitScale ScaleOf(const std::vector<double>& values);
 
 }  // namespace lodscan::import

@@ -1,5 +1,5 @@
 // The largest peak of a group's LOD profile and its 1.5-LOD support interval.
-#include "group_peak.h"
+#include "report/group_peak.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -47,6 +47,7 @@ GroupPeak FindGroupPeak(const std::vector<ScanPoint>& points) {
   peak.marker = p.marker;
   peak.from = LowEnd(points, peak.index);
   peak.to = HighEnd(points, peak.index);
+  peak.toEnd = !Fallen(points.back(), LodUnits(peak.lod)) && peak.to == points.back().position;
   return peak;
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "result_file.h"
+#include "report/result_file.h"
 
 namespace lodscan::report_tool {
 
@@ -18,6 +18,7 @@ struct GroupPeak {
   int marker = 0;
   double from = 0.0;  // support interval, cM
   double to = 0.0;
+  bool toEnd = false;  // the profile never falls so far after the peak: the interval runs to the scan's end
 };
 
 // The peak is the first position with the group's largest LOD. From it the interval

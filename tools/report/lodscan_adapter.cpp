@@ -1,8 +1,8 @@
 // The report command's one link to lodscan's libraries: the field reader, the format
 // texts and their interpreter, the line reader and the result file's layouts. Reads
 // that lodscan's field reader refuses end with its own report on standard error; they
-// come back here as a ReportError.
-#include "lodscan_adapter.h"
+// come back here as a ToolError.
+#include "report/lodscan_adapter.h"
 
 #include <sys/stat.h>
 
@@ -17,11 +17,14 @@
 #include "input/text_unit.h"
 #include "report/formatted.h"
 #include "report/result_layout.h"
-#include "report_error.h"
+#include "common/tool_error.h"
 #include "report/run_end.h"
 #include "core/limits.h"
 
 namespace lodscan::report_tool {
+
+using toolkit::ToolError;
+using toolkit::Place;
 
 namespace {
 
@@ -32,11 +35,11 @@ constexpr char DATA_DIMENSIONS_FORMAT[] = "(4I4)";
 constexpr long DATA_DIMENSIONS_LINE = 2;
 
 std::FILE* OpenForReading(const std::string& path) {
-  if (path.find('\0') != std::string::npos) throw ReportError(path + ": the file name holds a NUL character");
+  if (path.find('\0') != std::string::npos) throw ToolError(Place{path}, "the file name holds a NUL character");
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw ReportError(path + ": is a folder, not a file");
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) throw ToolError(Place{path}, "is a folder, not a file");
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) throw ReportError(path + ": cannot open the file: " + std::strerror(errno));
+  if (file == nullptr) throw ToolError(Place{path}, std::string("cannot open the file: ") + std::strerror(errno));
   return file;
 }
 
@@ -71,8 +74,7 @@ int32_t ReadMarkerCount(TextUnit& unit, const std::string& path) {
   int32_t individuals = 0, traits = 0, markers = 0, groups = 0;
   FieldRead(unit, DATA_DIMENSIONS_FORMAT, {DestOf(individuals), DestOf(traits), DestOf(markers), DestOf(groups)});
   if (markers < 0 || markers > MAX_COUNT) {
-    throw ReportError(AtLine(path, DATA_DIMENSIONS_LINE,
-                             std::to_string(markers) + " markers; lodscan reads 0 to " + std::to_string(MAX_COUNT)));
+    throw ToolError(Place{path, DATA_DIMENSIONS_LINE}, std::to_string(markers) + " markers; lodscan reads 0 to " + std::to_string(MAX_COUNT));
   }
   return markers;
 }
@@ -95,6 +97,8 @@ MapColumns ReadMap(const std::string& path) {
   FieldRead(file.unit, TEXT_LINE_FORMAT, {DestText(positionFormat, TEXT_LEN)});
   FieldRead(file.unit, TEXT_LINE_FORMAT, {DestText(individualFormat, TEXT_LEN)});
   MapColumns map;
+  map.title = std::string(title, TEXT_LEN);
+  map.title.erase(map.title.find_last_not_of(" \0") + 1);
   for (int16_t label : ReadMarkerValues<int16_t>(file.unit, labelFormat, markers)) map.labels.push_back(label);
   map.positions = ReadMarkerValues<double>(file.unit, positionFormat, markers);
   return map;
@@ -108,7 +112,7 @@ auto WithReadReport(const char* what, const std::string& path, Read read) {
   } catch (const RunEnd& end) {
     std::fputs(end.report.c_str(), stderr);
     std::fflush(stderr);
-    throw ReportError(std::string("cannot read the ") + what + " " + path + " (see the report above)");
+    throw ToolError(std::string("cannot read the ") + what + " " + path + " (see the report above)");
   }
 }
 

@@ -23,13 +23,14 @@ ControlNames ReadControlNames(const std::string& path);
 // The marker map of a data file, read with the data file's own format texts: the group
 // label and the position (cM) of markers 1..n, marker k at index k-1.
 struct MapColumns {
+  std::string title;  // the data file's first line, without its trailing blanks
   std::vector<int> labels;
   std::vector<double> positions;
 };
 MapColumns ReadMapColumns(const std::string& path);
 
 // The lines of a text file as lodscan reads them: the data of a line ends at its first
-// CR or LF. Opening fails with a ReportError naming the file.
+// CR or LF. Opening fails with a ToolError naming the file.
 class LineFile {
  public:
   explicit LineFile(const std::string& path);

@@ -1,21 +1,25 @@
 // Whether a result file's groups and markers exist in the marker map it is shown with.
-#include "map_check.h"
+#include "report/map_check.h"
+
+#include <fmt/format.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "report_error.h"
+#include "common/tool_error.h"
 
 namespace lodscan::report_tool {
+
+using toolkit::ToolError;
+using toolkit::Place;
 
 namespace {
 
 constexpr char NOT_THIS_RUN[] = ": is it the data file of this run?";
 
 [[noreturn]] void Mismatch(const ResultFile& result, long line, const std::string& what) {
-  throw ReportError(AtLine(result.file, line, what + NOT_THIS_RUN));
+  throw ToolError(Place{result.file, line}, what + NOT_THIS_RUN);
 }
 
 [[noreturn]] void NotInMap(const ResultFile& result, long line, const std::string& what, const MarkerMap& map) {
@@ -27,11 +31,7 @@ constexpr double WRITTEN_SLACK = 0.0051;
 // The step between two written positions may differ from the scan step by up to 0.01.
 constexpr double STEP_SLACK = 0.0201;
 
-std::string Cm(double position) {
-  char text[320];
-  std::snprintf(text, sizeof text, "%.2f cM", position);
-  return text;
-}
+std::string Cm(double position) { return fmt::format("{:.2f} cM", position); }
 
 // lodscan scans a group from its first marker's position on, one step at a time, as
 // long as the position does not pass the last marker.
@@ -54,6 +54,19 @@ void CheckScanRange(const ResultFile& result, const GroupScan& g, const MarkerMa
 }
 
 }  // namespace
+
+void ResolveStarredMarkers(ResultFile& result, const MarkerMap& map) {
+  for (GroupScan& g : result.groups) {
+    if (g.group < 1 || static_cast<size_t>(g.group) > map.groups.size()) continue;
+    const MapGroup& group = map.groups[static_cast<size_t>(g.group) - 1];
+    for (ScanPoint& p : g.points) {
+      if (!p.markerStars) continue;
+      size_t k = group.first;
+      while (k < group.last && map.PositionOf(k + 1) <= p.position + WRITTEN_SLACK) ++k;
+      p.marker = static_cast<int>(k);
+    }
+  }
+}
 
 void CheckScanAgainstMap(const ResultFile& result, const MarkerMap& map) {
   for (const GroupScan& g : result.groups) {

@@ -1,9 +1,9 @@
 // The marker map of a data file: markers, their positions, and the groups they form.
-#include "marker_map.h"
+#include "report/marker_map.h"
 
 #include <utility>
 
-#include "lodscan_adapter.h"
+#include "report/lodscan_adapter.h"
 
 namespace lodscan::report_tool {
 
@@ -22,7 +22,9 @@ MarkerMap BuildMarkerMap(std::string file, std::vector<int> labels, std::vector<
 
 MarkerMap ReadMarkerMap(const std::string& file) {
   MapColumns columns = ReadMapColumns(file);
-  return BuildMarkerMap(file, std::move(columns.labels), std::move(columns.positions));
+  MarkerMap map = BuildMarkerMap(file, std::move(columns.labels), std::move(columns.positions));
+  map.title = std::move(columns.title);
+  return map;
 }
 
 }  // namespace lodscan::report_tool

@@ -15,6 +15,7 @@ struct MapGroup {
 
 struct MarkerMap {
   std::string file;
+  std::string title;              // the data file's title line
   std::vector<int> labels;        // marker k at index k-1
   std::vector<double> positions;  // cM
   std::vector<MapGroup> groups;   // group g at index g-1

@@ -1,5 +1,5 @@
 // Tick steps and tick values of the picture's axes.
-#include "nice_scale.h"
+#include "report/nice_scale.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -26,7 +26,8 @@ std::vector<double> TicksWithin(double low, double high, double step) {
   std::vector<double> ticks;
   if (!(step > 0) || !(high >= low) || (high - low) / step > MAX_TICKS) return ticks;
   const double slack = step * 1e-9;
-  for (double k = std::ceil((low - slack) / step); k * step <= high + slack; ++k) ticks.push_back(k * step);
+  // "+ 0.0" makes a tick of -0 plain 0, which is never written "-0".
+  for (double k = std::ceil((low - slack) / step); k * step <= high + slack; ++k) ticks.push_back(k * step + 0.0);
   return ticks;
 }
 

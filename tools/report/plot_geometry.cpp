@@ -1,10 +1,10 @@
 // Where everything of the picture goes: the page, a panel per scanned group, the LOD scale.
-#include "plot_geometry.h"
+#include "report/plot_geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "nice_scale.h"
+#include "report/nice_scale.h"
 
 namespace lodscan::report_tool {
 
@@ -36,7 +36,7 @@ Panel PanelOf(const GroupScan& scan, const MarkerMap* map) {
   return p;
 }
 
-void PlacePanels(std::vector<Panel>& panels) {
+void PlacePanels(std::vector<Panel>& panels, const Page& page) {
   if (panels.empty()) return;
   double genome = 0;
   for (const Panel& p : panels) genome += p.to - p.from;
@@ -44,9 +44,9 @@ void PlacePanels(std::vector<Panel>& panels) {
   double drawn = 0;
   for (const Panel& p : panels) drawn += std::max(p.to - p.from, least);
   const double count = static_cast<double>(panels.size());
-  const double gap = std::min(PANEL_GAP, (PLOT_RIGHT - PLOT_LEFT) * MAX_GAP_SHARE / count);
-  const double room = PLOT_RIGHT - PLOT_LEFT - gap * (count - 1);
-  double x = PLOT_LEFT;
+  const double gap = std::min(PANEL_GAP, (page.Right() - page.Left()) * MAX_GAP_SHARE / count);
+  const double room = page.Right() - page.Left() - gap * (count - 1);
+  double x = page.Left();
   for (Panel& p : panels) {
     const double length = std::max(p.to - p.from, least);
     p.scale = room / drawn;
@@ -68,17 +68,21 @@ void ScaleLod(PlotFrame& frame, const ResultFile& result, const Analysis& analys
   for (const auto& t : {analysis.thresholds.at10, analysis.thresholds.at5}) {
     if (t) high = std::max(high, *t);
   }
-  frame.lodStep = NiceStepAtLeast((high * LOD_HEADROOM - low) / LOD_TICKS);
+  // The highest peak keeps PEAK_LABEL_ROOM pixels above it for its label.
+  const double plot = frame.page.Bottom() - frame.page.Top();
+  const double top = std::max(high * LOD_HEADROOM, high + (high - low) * PEAK_LABEL_ROOM / (plot - PEAK_LABEL_ROOM));
+  frame.lodStep = NiceStepAtLeast((top - low) / LOD_TICKS);
   frame.lodLow = std::floor(low / frame.lodStep) * frame.lodStep;
-  frame.lodHigh = std::ceil(high * LOD_HEADROOM / frame.lodStep) * frame.lodStep;
+  frame.lodHigh = std::ceil(top / frame.lodStep) * frame.lodStep;
 }
 
 }  // namespace
 
-PlotFrame LayOutPlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis) {
+PlotFrame LayOutPlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis, const Page& page) {
   PlotFrame frame;
+  frame.page = page;
   for (const GroupScan& g : result.groups) frame.panels.push_back(PanelOf(g, map));
-  PlacePanels(frame.panels);
+  PlacePanels(frame.panels, page);
   ScaleLod(frame, result, analysis);
   return frame;
 }

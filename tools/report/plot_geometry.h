@@ -4,19 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "marker_map.h"
-#include "result_file.h"
+#include "report/analysis.h"
+#include "report/marker_map.h"
+#include "report/result_file.h"
 
 namespace lodscan::report_tool {
 
-// The page and its margins, in pixels.
-inline constexpr double PAGE_WIDTH = 1000;
-inline constexpr double PAGE_HEIGHT = 480;
-inline constexpr double PLOT_LEFT = 76;
-inline constexpr double PLOT_RIGHT = 872;  // room for the threshold labels on the right
-inline constexpr double PLOT_TOP = 78;
-inline constexpr double PLOT_BOTTOM = 384;
+// The page in pixels, and the plot area within it: room for the titles and legend above,
+// the LOD axis on the left, the threshold labels on the right, the cM axis below.
+struct Page {
+  double width = 1000, height = 480;
+
+  double Left() const { return 76; }
+  double Right() const { return width - 128; }
+  double Top() const { return 92; }
+  double Bottom() const { return height - 96; }
+};
+
+// Room above the highest peak for its label (pixels).
+inline constexpr double PEAK_LABEL_ROOM = 40;
 
 // One scanned group: its cM range and where it is drawn.
 struct Panel {
@@ -32,15 +38,18 @@ struct Panel {
 };
 
 struct PlotFrame {
+  Page page;
   std::vector<Panel> panels;
   double lodLow = 0, lodHigh = 1, lodStep = 1;  // the LOD axis
 
-  double Y(double lod) const { return PLOT_BOTTOM - (lod - lodLow) / (lodHigh - lodLow) * (PLOT_BOTTOM - PLOT_TOP); }
+  double Y(double lod) const {
+    return page.Bottom() - (lod - lodLow) / (lodHigh - lodLow) * (page.Bottom() - page.Top());
+  }
 };
 
 // Panels side by side in the result file's order, their widths in proportion to their
 // cM ranges (the scan, and with a map the group's first and last marker); the LOD axis
-// from 0 (or the lowest LOD) to above the highest LOD and threshold.
-PlotFrame LayOutPlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis);
+// from 0 (or the lowest LOD) to above the highest LOD and threshold, with room for a label.
+PlotFrame LayOutPlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis, const Page& page);
 
 }  // namespace lodscan::report_tool

@@ -1,231 +1,332 @@
-// The picture of a run: the LOD profile along the genome, thresholds and peaks, as SVG.
-#include "profile_plot.h"
+// The picture of a run: the LOD profile along the genome, thresholds, peaks and their labels.
+#include "report/profile_plot.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <array>
 
-#include "nice_scale.h"
-#include "plot_geometry.h"
-#include "svg_writer.h"
+#include "report/nice_scale.h"
+#include "report/text_measure.h"
 
 namespace lodscan::report_tool {
 
 namespace {
 
-constexpr char FONT[] = "DejaVu Sans, Arial, Helvetica, sans-serif";
-constexpr char INK[] = "#222222";
-constexpr char PROFILE_COLOUR[] = "#1f4e99";
-constexpr char FIVE_COLOUR[] = "#c0392b";
-constexpr char TEN_COLOUR[] = "#d68910";
+constexpr Colour INK{0.13, 0.13, 0.13};
+constexpr Colour WHITE{1, 1, 1};
+constexpr Colour PROFILE_COLOUR{0.12, 0.31, 0.60};
+constexpr Colour FIVE_COLOUR{0.75, 0.22, 0.17};
+constexpr Colour TEN_COLOUR{0.84, 0.54, 0.06};
+constexpr Colour SUPPORT_COLOUR{0.95, 0.61, 0.07, 0.22};
+constexpr Colour PANEL_COLOURS[] = {{0.957, 0.965, 0.973}, {0.918, 0.933, 0.949}};
+constexpr Colour PANEL_EDGE{0.60, 0.65, 0.69};
 constexpr double CM_TICK_SPACING = 36;  // pixels at least between cM tick values
 constexpr double MARKER_TICK = 8;
-constexpr double LABEL_SPACING = 14;  // pixels at least between two threshold labels
+constexpr double TEXT_GAP = 8;       // pixels at least between two texts side by side
+constexpr double LABEL_SPACING = 2;  // pixels at least between the threshold labels
+constexpr double PEAK_RADIUS = 4.5;
+constexpr double TITLE_SIZE = 20, SMALLEST_TITLE = 11;
 
-std::string Size(double px) { return Fixed(px, 0); }
+enum class Align { Left, Centre, Right };
 
-void Caption(SvgWriter& svg, double x, double y, const std::string& text, double size, const char* anchor,
-             const char* weight = "normal") {
-  svg.TextElement("text",
-                  {{"x", Px(x)},
-                   {"y", Px(y)},
-                   {"font-size", Size(size)},
-                   {"text-anchor", anchor},
-                   {"font-weight", weight},
-                   {"fill", INK}},
-                  text);
+struct Box {
+  double left, top, right, bottom;
+};
+
+Box BoxOf(const SceneText& t) { return {t.left, t.top, t.left + t.width, t.top + t.height}; }
+
+bool Overlap(const Box& a, const Box& b, double gap = 0) {
+  return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom && b.top < a.bottom;
 }
 
-void Line(SvgWriter& svg, double x1, double y1, double x2, double y2, const char* colour, double width) {
-  svg.Leaf("line", {{"x1", Px(x1)},
-                    {"y1", Px(y1)},
-                    {"x2", Px(x2)},
-                    {"y2", Px(y2)},
-                    {"stroke", colour},
-                    {"stroke-width", Fixed(width, 1)}});
+SceneText Text(const char* role, const std::string& text, double size, double x, double top, Align align,
+               bool bold = false, Colour colour = INK) {
+  const TextSize measured = MeasureText(text, size, bold);
+  SceneText t;
+  t.role = role;
+  t.text = text;
+  t.size = size;
+  t.bold = bold;
+  t.width = measured.width;
+  t.height = measured.height;
+  t.left = align == Align::Left ? x : align == Align::Centre ? x - t.width / 2 : x - t.width;
+  t.top = top;
+  t.colour = colour;
+  return t;
 }
+
+// The texts already on the page, so that a new one can be kept off them.
+class TextsPlaced {
+ public:
+  bool Free(const Box& box, double gap) const {
+    return std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return Overlap(box, b, gap); });
+  }
+  void Add(Scene& scene, const SceneText& t) {
+    boxes_.push_back(BoxOf(t));
+    scene.items.emplace_back(t);
+  }
+  // Adds the text only where it overlaps none placed before.
+  void AddIfFree(Scene& scene, const SceneText& t, double gap = TEXT_GAP) {
+    if (Free(BoxOf(t), gap)) Add(scene, t);
+  }
+
+ private:
+  std::vector<Box> boxes_;
+};
 
 std::string Subtitle(const ResultFile& result, const Analysis& a) {
-  std::string text =
-      std::to_string(result.PositionCount()) + " positions in " + std::to_string(result.groups.size()) + " groups; ";
+  std::string text = fmt::format("{}: {} positions in {} groups; ", result.file, result.PositionCount(),
+                                 result.groups.size());
   if (a.thresholds.permutations == 0) return text + "no permutations, so no genome-wide thresholds";
-  return text + "thresholds from " + std::to_string(a.thresholds.permutations) + " permutations";
+  return text + fmt::format("thresholds from {} permutations", a.thresholds.permutations);
 }
 
-void DrawTitle(SvgWriter& svg, const ResultFile& result, const Analysis& a) {
-  Caption(svg, PLOT_LEFT, 32, "LOD profile of " + result.file, 20, "start", "bold");
-  Caption(svg, PLOT_LEFT, 56, Subtitle(result, a), 13, "start");
+// The text, cut short with an ellipsis where it is wider than `room` (whole UTF-8 characters).
+SceneText Fitted(SceneText t, double room) {
+  std::string text = t.text;
+  while (t.width > room && !text.empty()) {
+    do text.pop_back();
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
+    const TextSize size = MeasureText(text + "\u2026", t.size, t.bold);
+    t.text = text + "\u2026";
+    t.width = size.width;
+  }
+  return t;
 }
 
-void LegendEntry(SvgWriter& svg, double y, const char* fill, const char* text) {
-  const double x = PLOT_RIGHT - 250;
-  svg.Leaf("circle", {{"cx", Px(x)}, {"cy", Px(y - 4)}, {"r", "4.50"}, {"fill", fill}, {"stroke", INK}});
-  Caption(svg, x + 9, y, text, 12, "start");
+// The title at the largest size up to TITLE_SIZE that fits the page's width.
+void DrawTitles(Scene& scene, TextsPlaced& texts, const std::string& title, const std::string& subtitle,
+                const Page& page) {
+  const double room = page.width - page.Left() - 12;
+  double size = TITLE_SIZE;
+  SceneText t = Text("title", title, size, page.Left(), 10, Align::Left, true);
+  while (t.width > room && size > SMALLEST_TITLE) t = Text("title", title, size -= 1, page.Left(), 10, Align::Left, true);
+  texts.Add(scene, Fitted(t, room));
+  size = 12;
+  SceneText sub = Text("subtitle", subtitle, size, page.Left(), 38, Align::Left);
+  while (sub.width > room && size > SMALLEST_TITLE - 3) sub = Text("subtitle", subtitle, size -= 1, page.Left(), 38, Align::Left);
+  texts.Add(scene, Fitted(sub, room));
 }
 
-void DrawLegend(SvgWriter& svg, const Thresholds& t) {
-  if (!t.at5) return LegendEntry(svg, 52, "white", "peak of a group");
-  LegendEntry(svg, 52, FIVE_COLOUR, "peak above the 5% threshold");
-  LegendEntry(svg, 68, "white", "other group peak");
+void DrawLegend(Scene& scene, TextsPlaced& texts, const Analysis& a, const Page& page) {
+  double x = page.Left();
+  const double y = 62;
+  auto entry = [&](const Colour& fill, const std::string& what, bool swatch) {
+    const SceneText t = Text("legend", what, 12, x + 10, y, Align::Left);
+    if (t.left + t.width > page.width - 4) return;  // a narrow page shows the entries that fit
+    if (swatch) {
+      scene.items.emplace_back(SceneRect{"legend", x - 5, y, 12, 14, fill, {}, 0});
+    } else {
+      scene.items.emplace_back(SceneCircle{"legend", x, y + 7, PEAK_RADIUS, fill, INK, 1.2});
+    }
+    texts.Add(scene, t);
+    x = t.left + t.width + 22;
+  };
+  if (a.thresholds.permutations == 0) {
+    entry(WHITE, "peak of a group", false);
+  } else {
+    entry(FIVE_COLOUR, "peak with genome-wide p \u2264 0.05", false);
+    entry(WHITE, "other group peak", false);
+  }
+  entry(SUPPORT_COLOUR, "1.5-LOD support interval of a labelled peak", true);
 }
 
-void DrawPanelBackground(SvgWriter& svg, const Panel& p, const PlotFrame& f, size_t index) {
-  svg.Leaf("rect", {{"x", Px(p.left)},
-                    {"y", Px(PLOT_TOP)},
-                    {"width", Px(p.right - p.left)},
-                    {"height", Px(PLOT_BOTTOM - PLOT_TOP)},
-                    {"fill", index % 2 == 0 ? "#f4f6f8" : "#eaeef2"},
-                    {"stroke", "#9aa5b1"},
-                    {"stroke-width", "0.8"}});
+void DrawPanelBackground(Scene& scene, const Panel& p, const PlotFrame& f, size_t index) {
+  const Page& page = f.page;
+  scene.items.emplace_back(SceneRect{"panel", p.left, page.Top(), p.right - p.left, page.Bottom() - page.Top(),
+                                     PANEL_COLOURS[index % 2], PANEL_EDGE, 0.8});
   for (double lod : TicksWithin(f.lodLow, f.lodHigh, f.lodStep)) {
-    Line(svg, p.left, f.Y(lod), p.right, f.Y(lod), "#ffffff", 1.0);
+    scene.items.emplace_back(SceneLine{"grid", p.left, f.Y(lod), p.right, f.Y(lod), 1.0, WHITE, {}});
   }
 }
 
-void DrawLodAxis(SvgWriter& svg, const PlotFrame& f) {
+void DrawLodAxis(Scene& scene, TextsPlaced& texts, const PlotFrame& f) {
+  const Page& page = f.page;
   for (double lod : TicksWithin(f.lodLow, f.lodHigh, f.lodStep)) {
-    Line(svg, PLOT_LEFT - 5, f.Y(lod), PLOT_LEFT, f.Y(lod), INK, 1.0);
-    Caption(svg, PLOT_LEFT - 8, f.Y(lod) + 4, Fixed(lod, f.lodStep < 1 ? 1 : 0), 12, "end");
+    scene.items.emplace_back(SceneLine{"tick", page.Left() - 5, f.Y(lod), page.Left(), f.Y(lod), 1.0, INK, {}});
+    SceneText t = Text("lod-tick", fmt::format("{:.{}f}", lod, f.lodStep < 1 ? 1 : 0), 12, page.Left() - 8, 0,
+                       Align::Right);
+    t.top = f.Y(lod) - t.height / 2;
+    texts.AddIfFree(scene, t, 0);
   }
-  const double middle = (PLOT_TOP + PLOT_BOTTOM) / 2;
-  svg.TextElement("text",
-                  {{"x", Px(24)},
-                   {"y", Px(middle)},
-                   {"font-size", "14"},
-                   {"text-anchor", "middle"},
-                   {"fill", INK},
-                   {"transform", "rotate(-90 24.00 " + Px(middle) + ")"}},
-                  "LOD score");
+  const SceneText flat = Text("axis", "LOD score", 14, 0, 0, Align::Left);
+  SceneText turned = flat;
+  turned.upright = false;
+  turned.width = flat.height;
+  turned.height = flat.width;
+  turned.left = 16;
+  turned.top = (page.Top() + page.Bottom()) / 2 - turned.height / 2;
+  texts.Add(scene, turned);
 }
 
-void DrawCmAxis(SvgWriter& svg, const Panel& p) {
-  const double step = NiceStepAtLeast(CM_TICK_SPACING / p.scale);
-  for (double cm : TicksWithin(p.from, p.to, step)) {
-    Line(svg, p.X(cm), PLOT_BOTTOM, p.X(cm), PLOT_BOTTOM + 5, INK, 1.0);
-    Caption(svg, p.X(cm), PLOT_BOTTOM + 18, Fixed(cm, step < 1 ? 1 : 0), 11, "middle");
+// Tick values left to right over all panels; one that would crowd the one before is left out,
+// so that "100" at a panel's end and "0" at the next one's start never read as one number.
+void DrawCmAxes(Scene& scene, TextsPlaced& texts, const PlotFrame& f) {
+  const Page& page = f.page;
+  for (const Panel& p : f.panels) {
+    const double step = NiceStepAtLeast(CM_TICK_SPACING / p.scale);
+    for (double cm : TicksWithin(p.from, p.to, step)) {
+      scene.items.emplace_back(SceneLine{"tick", p.X(cm), page.Bottom(), p.X(cm), page.Bottom() + 5, 1.0, INK, {}});
+      texts.AddIfFree(scene, Text("cm-tick", fmt::format("{:.{}f}", cm, step < 1 ? 1 : 0), 11, p.X(cm),
+                                  page.Bottom() + 7, Align::Centre));
+    }
   }
-  Caption(svg, (p.left + p.right) / 2, PLOT_BOTTOM + 40, p.caption, 14, "middle", "bold");
+  for (const Panel& p : f.panels) {
+    texts.AddIfFree(scene, Text("caption", p.caption, 14, (p.left + p.right) / 2, page.Bottom() + 26, Align::Centre,
+                                true));
+  }
 }
 
-void DrawMarkers(SvgWriter& svg, const Panel& p, const MarkerMap& map) {
+void DrawMarkers(Scene& scene, const Panel& p, const PlotFrame& f, const MarkerMap& map) {
   if (p.mapGroup == nullptr) return;
   for (size_t k = p.mapGroup->first; k <= p.mapGroup->last; ++k) {
-    const double cm = map.PositionOf(k);
-    if (cm < p.from || cm > p.to) continue;
-    svg.Leaf("line", {{"class", "marker"},
-                      {"x1", Px(p.X(cm))},
-                      {"y1", Px(PLOT_BOTTOM)},
-                      {"x2", Px(p.X(cm))},
-                      {"y2", Px(PLOT_BOTTOM - MARKER_TICK)},
-                      {"stroke", INK},
-                      {"stroke-width", "1.0"}});
+    const double x = p.X(map.PositionOf(k));
+    scene.items.emplace_back(
+        SceneLine{"marker", x, f.page.Bottom(), x, f.page.Bottom() - MARKER_TICK, 1.0, INK, {}});
   }
 }
 
-void DrawProfile(SvgWriter& svg, const Panel& p, const PlotFrame& f) {
-  std::string d;
+void DrawSupport(Scene& scene, const Panel& p, const PlotFrame& f, const GroupReport& g) {
+  if (!g.labelled) return;
+  const double left = p.X(g.peak.from), right = p.X(g.peak.to);
+  scene.items.emplace_back(SceneRect{"support", left, f.page.Top(), std::max(right - left, 1.0),
+                                     f.page.Bottom() - f.page.Top(), SUPPORT_COLOUR, {}, 0});
+}
+
+void DrawProfile(Scene& scene, const Panel& p, const PlotFrame& f) {
+  ScenePath path{"profile", {}, 1.8, PROFILE_COLOUR};
   for (const ScanPoint& point : p.scan->points) {
-    d += (d.empty() ? "M" : " L") + Px(p.X(point.position)) + " " + Px(f.Y(point.lod));
+    path.xy.push_back(p.X(point.position));
+    path.xy.push_back(f.Y(point.lod));
   }
-  svg.Leaf("path", {{"class", "profile"},
-                    {"data-group", std::to_string(p.scan->group)},
-                    {"d", d},
-                    {"fill", "none"},
-                    {"stroke", PROFILE_COLOUR},
-                    {"stroke-width", "1.8"},
-                    {"stroke-linejoin", "round"},
-                    {"stroke-linecap", "round"}});
-}
-
-void DrawPeak(SvgWriter& svg, const Panel& p, const PlotFrame& f, const GroupReport& g) {
-  const double x = p.X(g.peak.position), y = f.Y(g.peak.lod);
-  svg.Leaf("circle", {{"class", "peak"},
-                      {"data-group", std::to_string(g.group)},
-                      {"cx", Px(x)},
-                      {"cy", Px(y)},
-                      {"r", "4.50"},
-                      {"fill", g.aboveFive ? FIVE_COLOUR : "white"},
-                      {"stroke", INK},
-                      {"stroke-width", "1.2"}});
-  // A white copy underneath keeps the value legible where it crosses a line.
-  const std::string value = Fixed(g.peak.lod, 2);
-  svg.TextElement("text",
-                  {{"x", Px(x)},
-                   {"y", Px(y - 9)},
-                   {"font-size", "11"},
-                   {"text-anchor", "middle"},
-                   {"fill", "white"},
-                   {"stroke", "white"},
-                   {"stroke-width", "3"},
-                   {"stroke-linejoin", "round"}},
-                  value);
-  Caption(svg, x, y - 9, value, 11, "middle");
+  scene.items.emplace_back(std::move(path));
 }
 
 struct ThresholdMark {
   int percent;
   double lod;
-  const char* colour;
-  const char* dashes;
-  double labelY = 0;
+  Colour colour;
+  std::vector<double> dashes;
 };
 
 // Labels sit at the right of their lines, pushed apart when the lines lie close.
-std::vector<ThresholdMark> ThresholdMarks(const Thresholds& t, const PlotFrame& f) {
+void DrawThresholds(Scene& scene, TextsPlaced& texts, const Thresholds& t, const PlotFrame& f) {
   std::vector<ThresholdMark> marks;
-  if (t.at5) marks.push_back({5, *t.at5, FIVE_COLOUR, "7 4"});
-  if (t.at10) marks.push_back({10, *t.at10, TEN_COLOUR, "3 3"});
-  for (ThresholdMark& m : marks) m.labelY = f.Y(m.lod) + 4;
-  if (marks.size() == 2 && marks[1].labelY - marks[0].labelY < LABEL_SPACING) {
-    const double middle = (marks[0].labelY + marks[1].labelY) / 2;
-    marks[0].labelY = middle - LABEL_SPACING / 2;
-    marks[1].labelY = middle + LABEL_SPACING / 2;
+  if (t.at5) marks.push_back({5, *t.at5, FIVE_COLOUR, {7, 4}});
+  if (t.at10) marks.push_back({10, *t.at10, TEN_COLOUR, {3, 3}});
+  std::vector<SceneText> labels;
+  for (const ThresholdMark& m : marks) {
+    scene.items.emplace_back(
+        SceneLine{"threshold", f.page.Left(), f.Y(m.lod), f.page.Right(), f.Y(m.lod), 1.5, m.colour, m.dashes});
+    SceneText label = Text("threshold-label", fmt::format("{}%: LOD {:.2f}", m.percent, m.lod), 12,
+                           f.page.Right() + 6, 0, Align::Left, false, m.colour);
+    label.top = f.Y(m.lod) - label.height / 2;
+    labels.push_back(label);
   }
-  return marks;
+  if (labels.size() == 2 && labels[1].top < labels[0].top + labels[0].height + LABEL_SPACING) {
+    const double middle = (labels[0].top + labels[1].top + labels[1].height) / 2;
+    labels[0].top = middle - labels[0].height - LABEL_SPACING / 2;
+    labels[1].top = middle + LABEL_SPACING / 2;
+  }
+  for (const SceneText& label : labels) texts.Add(scene, label);
 }
 
-void DrawThresholds(SvgWriter& svg, const Thresholds& t, const PlotFrame& f) {
-  for (const ThresholdMark& m : ThresholdMarks(t, f)) {
-    svg.Leaf("line", {{"class", "threshold"},
-                      {"data-percent", std::to_string(m.percent)},
-                      {"x1", Px(PLOT_LEFT)},
-                      {"y1", Px(f.Y(m.lod))},
-                      {"x2", Px(PLOT_RIGHT)},
-                      {"y2", Px(f.Y(m.lod))},
-                      {"stroke", m.colour},
-                      {"stroke-width", "1.5"},
-                      {"stroke-dasharray", m.dashes}});
-    svg.TextElement("text", {{"x", Px(PLOT_RIGHT + 6)}, {"y", Px(m.labelY)}, {"font-size", "12"}, {"fill", m.colour}},
-                    std::to_string(m.percent) + "%: LOD " + Fixed(m.lod, 2));
-  }
+void DrawPeak(Scene& scene, const Panel& p, const PlotFrame& f, const GroupReport& g) {
+  scene.items.emplace_back(SceneCircle{"peak", p.X(g.peak.position), f.Y(g.peak.lod), PEAK_RADIUS,
+                                       g.significant ? FIVE_COLOUR : WHITE, INK, 1.2});
 }
 
-void DrawPanels(SvgWriter& svg, const PlotFrame& f, const MarkerMap* map, const Analysis& a) {
-  for (size_t i = 0; i < f.panels.size(); ++i) DrawPanelBackground(svg, f.panels[i], f, i);
-  for (const Panel& p : f.panels) {
-    DrawCmAxis(svg, p);
-    if (map != nullptr) DrawMarkers(svg, p, *map);
+std::string PeakText(const GroupReport& g) {
+  std::string text = fmt::format("LOD {:.2f} at {:.1f} cM", g.peak.lod, g.peak.position);
+  return text;
+}
+
+// A peak's label: its LOD and position, under it the nearest marker; both centred on `x`
+// with their top at `top`.
+std::vector<SceneText> PeakLabel(const GroupReport& g, double x, double top) {
+  std::vector<SceneText> lines;
+  lines.push_back(Text("peak-label", PeakText(g), 11, x, top, Align::Centre));
+  const std::string marker = g.nearestMarker.empty() ? "marker " + std::to_string(g.peak.marker) : g.nearestMarker;
+  lines.push_back(Text("peak-label", marker, 11, x, top + lines[0].height, Align::Centre));
+  for (SceneText& t : lines) t.halo = true;
+  return lines;
+}
+
+Box BlockBox(const std::vector<SceneText>& lines) {
+  Box box = BoxOf(lines[0]);
+  for (const SceneText& t : lines) {
+    const Box b = BoxOf(t);
+    box = {std::min(box.left, b.left), std::min(box.top, b.top), std::max(box.right, b.right),
+           std::max(box.bottom, b.bottom)};
   }
-  for (const Panel& p : f.panels) DrawProfile(svg, p, f);
-  DrawThresholds(svg, a.thresholds, f);
-  for (size_t i = 0; i < f.panels.size(); ++i) DrawPeak(svg, f.panels[i], f, a.groups.at(i));
+  return box;
+}
+
+// Places the label near the peak where it overlaps no text placed before and stays in
+// the plot: above, above to either side, then higher, then below.
+void DrawPeakLabel(Scene& scene, TextsPlaced& texts, const Panel& p, const PlotFrame& f, const GroupReport& g) {
+  const double x = p.X(g.peak.position), y = f.Y(g.peak.lod);
+  const std::vector<SceneText> probe = PeakLabel(g, x, 0);
+  const double height = BlockBox(probe).bottom - BlockBox(probe).top;
+  const double halfWidth = (BlockBox(probe).right - BlockBox(probe).left) / 2;
+  const Page& page = f.page;
+  std::vector<std::array<double, 2>> offsets;  // of the block's centre and top from the peak
+  for (double rise : {0.0, 1.0, 2.0, 3.0, 4.0}) {
+    const double top = -PEAK_RADIUS - 3 - height - rise * height;
+    for (double side : {0.0, -1.0, 1.0}) offsets.push_back({side * (halfWidth + PEAK_RADIUS), top});
+  }
+  for (double side : {0.0, -1.0, 1.0}) offsets.push_back({side * (halfWidth + PEAK_RADIUS), PEAK_RADIUS + 3});
+  for (const auto& [dx, dy] : offsets) {
+    const double centre = std::clamp(x + dx, page.Left() + halfWidth + 2, page.Right() - halfWidth - 2);
+    const std::vector<SceneText> lines = PeakLabel(g, centre, y + dy);
+    const Box box = BlockBox(lines);
+    if (box.top < page.Top() + 2 || box.bottom > page.Bottom() - MARKER_TICK - 2) continue;
+    if (!texts.Free(box, 4)) continue;
+    for (const SceneText& t : lines) texts.Add(scene, t);
+    return;
+  }
+  // No free place: the label is left out (the summary and the tables still give the peak).
+}
+
+void DrawPanels(Scene& scene, TextsPlaced& texts, const PlotFrame& f, const MarkerMap* map, const Analysis& a) {
+  for (size_t i = 0; i < f.panels.size(); ++i) DrawPanelBackground(scene, f.panels[i], f, i);
+  for (size_t i = 0; i < f.panels.size(); ++i) DrawSupport(scene, f.panels[i], f, a.groups.at(i));
+  if (map != nullptr) {
+    for (const Panel& p : f.panels) DrawMarkers(scene, p, f, *map);
+  }
+  DrawCmAxes(scene, texts, f);
+  for (const Panel& p : f.panels) DrawProfile(scene, p, f);
+  DrawThresholds(scene, texts, a.thresholds, f);
+  for (size_t i = 0; i < f.panels.size(); ++i) DrawPeak(scene, f.panels[i], f, a.groups.at(i));
+  // The highest peaks choose their places first.
+  std::vector<size_t> order(f.panels.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t l, size_t r) { return a.groups.at(l).peak.lod > a.groups.at(r).peak.lod; });
+  for (size_t i : order) {
+    if (a.groups.at(i).labelled) DrawPeakLabel(scene, texts, f.panels[i], f, a.groups.at(i));
+  }
 }
 
 }  // namespace
 
-std::string DrawProfilePlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis) {
-  const PlotFrame frame = LayOutPlot(result, map, analysis);
-  SvgWriter svg(PAGE_WIDTH, PAGE_HEIGHT);
-  svg.Leaf("rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  svg.Open("g", {{"font-family", FONT}});
-  DrawTitle(svg, result, analysis);
-  DrawLegend(svg, analysis.thresholds);
-  DrawPanels(svg, frame, map, analysis);
-  DrawLodAxis(svg, frame);
+Scene DrawProfilePlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis,
+                      const std::string& title, const Page& page) {
+  const PlotFrame frame = LayOutPlot(result, map, analysis, page);
+  Scene scene;
+  scene.width = page.width;
+  scene.height = page.height;
+  TextsPlaced texts;
+  DrawTitles(scene, texts, title, Subtitle(result, analysis), page);
+  DrawLegend(scene, texts, analysis, page);
+  DrawPanels(scene, texts, frame, map, analysis);
+  DrawLodAxis(scene, texts, frame);
   const char* axis =
       map != nullptr ? "Linkage group (label in the data file) and position (cM)" : "Scanned group and position (cM)";
-  Caption(svg, (PLOT_LEFT + PLOT_RIGHT) / 2, PLOT_BOTTOM + 70, axis, 14, "middle");
-  return svg.Finish();
+  texts.Add(scene, Text("axis", axis, 14, (page.Left() + page.Right()) / 2, page.Bottom() + 52, Align::Centre));
+  return scene;
 }
 
 }  // namespace lodscan::report_tool

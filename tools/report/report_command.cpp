@@ -1,65 +1,70 @@
 // The report command from its arguments to its exit status: read, summarise, draw.
-#include "report_command.h"
+#include "report/report_command.h"
 
-#include <exception>
-#include <new>
+#include <filesystem>
 #include <optional>
 
-#include "analysis.h"
-#include "atomic_file.h"
-#include "command_line.h"
-#include "map_check.h"
-#include "marker_map.h"
-#include "profile_plot.h"
-#include "report_inputs.h"
-#include "result_file.h"
-#include "summary.h"
+#include "common/tool_main.h"
+#include "common/whole_file.h"
+#include "report/analysis.h"
+#include "report/map_check.h"
+#include "report/marker_names.h"
+#include "report/plot_title.h"
+#include "report/marker_map.h"
+#include "report/profile_plot.h"
+#include "report/report_inputs.h"
+#include "report/report_options.h"
+#include "report/result_file.h"
+#include "report/result_tables.h"
+#include "report/scene_render.h"
+#include "report/summary.h"
 
 namespace lodscan::report_tool {
 
 namespace {
 
-constexpr char PROGRAM[] = "lodscan-report: ";
+// The markers' names from the table beside the data file, when there is one.
+std::vector<std::string> MarkerNames(const ReportInputs& in, const MarkerMap& map) {
+  const std::filesystem::path table = MarkerTableBeside(in.dataFile);
+  std::error_code error;
+  if (!std::filesystem::exists(table, error)) return {};
+  return ReadMarkerNames(table, map);
+}
 
-void Report(const ReportInputs& in, std::ostream& out) {
-  const ResultFile result = ReadResultFile(in.resultFile);
+void Report(const ReportOptions& options, std::ostream& out) {
+  const ReportInputs in = ResolveInputs(options);
+  const PageSize size = options.size.empty() ? PageSize{} : ParsePageSize(options.size);
+  ResultFile result = ReadResultFile(in.resultFile);
+  const PictureFormat format = PictureFormatOf(in.picture);
   std::optional<MarkerMap> map;
+  std::vector<std::string> names;
   if (!in.dataFile.empty()) {
     map = ReadMarkerMap(in.dataFile);
+    ResolveStarredMarkers(result, *map);
     CheckScanAgainstMap(result, *map);
+    names = MarkerNames(in, *map);
   }
   const MarkerMap* mapOrNull = map ? &*map : nullptr;
-  const Analysis analysis = Analyse(result, mapOrNull);
-  WriteFileAtomically(in.picture, DrawProfilePlot(result, mapOrNull, analysis));
+  const Analysis analysis = Analyse(result, mapOrNull, names);
+  const Scene scene =
+      DrawProfilePlot(result, mapOrNull, analysis, PlotTitle(mapOrNull, in.resultFile), Page{size.width, size.height});
+  toolkit::WriteFileWhole(in.picture, RenderScene(scene, format));
+  if (!options.tsv.empty()) WriteResultTables(options.tsv, result, mapOrNull, analysis);
   out << FormatSummary(result, mapOrNull, analysis) << "\nPicture: " << in.picture << "\n";
+  if (!options.tsv.empty()) out << "Tables: " << options.tsv << "/{profile,peaks,permutations}.tsv\n";
 }
 
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  try {
-    const CommandLine cl = ParseCommandLine(args);
-    if (cl.action == CommandLine::Action::Help) {
-      out << UsageText();
-    } else if (cl.action == CommandLine::Action::Version) {
-      out << VersionText();
-    } else {
-      Report(ResolveInputs(cl), out);
-    }
-    return 0;
-  } catch (const UsageError& e) {
-    err << PROGRAM << e.what() << "\nTry 'lodscan-report --help'.\n";
-    return 2;
-  } catch (const ReportError& e) {
-    err << PROGRAM << e.what() << "\n";
-    return 1;
-  } catch (const std::bad_alloc&) {
-    err << PROGRAM << "out of memory\n";
-    return 1;
-  } catch (const std::exception& e) {
-    err << PROGRAM << "internal error: " << e.what() << "\n";
-    return 1;
-  }
+  CLI::App app;
+  toolkit::SetUpToolApp(app, {ReportUsage(), REPORT_VERSION});
+  ReportOptions options;
+  AddReportOptions(app, options);
+  return toolkit::RunTool(app, REPORT_PROGRAM, args, out, err, [&] {
+    Report(options, out);
+    return toolkit::STATUS_DONE;
+  });
 }
 
 }  // namespace lodscan::report_tool

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "command_line.h"
+#include "report/report_options.h"
 
 namespace lodscan::report_tool {
 
@@ -16,7 +16,7 @@ struct ReportInputs {
 // Names missing from the command line come from lodscan.par (read only when the command
 // line names no result file); the picture is the result file's name with .svg. A picture
 // that would replace one of the inputs is refused.
-ReportInputs ResolveInputs(const CommandLine& cl);
+ReportInputs ResolveInputs(const ReportOptions& options);
 
 // "hyper.res" gives "hyper.svg"; a name without extension gets ".svg".
 std::string DefaultPictureName(const std::string& resultFile);

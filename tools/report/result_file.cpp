@@ -1,13 +1,20 @@
 // A whole result file: the scan of every group, the maximum line and the permutation maxima.
-#include "result_file.h"
+#include "report/result_file.h"
 
-#include "lodscan_adapter.h"
-#include "report_error.h"
-#include "result_line.h"
+#include <algorithm>
+
+#include "report/lodscan_adapter.h"
+#include "common/tool_error.h"
+#include "report/result_line.h"
 
 namespace lodscan::report_tool {
 
+using toolkit::ToolError;
+using toolkit::Place;
+
 namespace {
+
+constexpr int STARRED_GROUP = 1000;  // the least group number that three columns cannot show
 
 class Reader {
  public:
@@ -26,14 +33,14 @@ class Reader {
   }
 
   void End(long lines) {
-    if (lines == 0) throw ReportError(AtLine(r_.file, 1, "the file is empty: no position lines"));
+    if (lines == 0) throw ToolError(Place{r_.file, 1}, "the file is empty: no position lines");
     number_ = lines;
     CloseGroup();
     if (r_.groups.empty()) Fail("the file ends without any position line");
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const { throw ReportError(AtLine(r_.file, number_, what)); }
+  [[noreturn]] void Fail(const std::string& what) const { throw ToolError(Place{r_.file, number_}, what); }
 
   void InScan(const char* what) const {
     if (r_.hasMaximum) Fail(std::string(what) + " after the MAX.LOD line");
@@ -43,25 +50,32 @@ class Reader {
   void CloseGroup() const {
     if (r_.groups.empty() || !r_.groups.back().points.empty()) return;
     const GroupScan& g = r_.groups.back();
-    throw ReportError(AtLine(r_.file, g.headerLine,
-                             "the scan header of group " + std::to_string(g.group) + " has no position lines"));
+    throw ToolError(Place{r_.file, g.headerLine}, "the scan header of group " + std::to_string(g.group) + " has no position lines");
   }
 
-  void Header(const ResultLine& line) {
+  // Asterisks stand for a number above 999: the next group after the one before.
+  static int GroupOf(const ResultLine& line, const std::vector<GroupScan>& groups) {
+    if (!line.groupStars) return line.group;
+    return std::max(groups.empty() ? 0 : groups.back().group + 1, STARRED_GROUP);
+  }
+
+  void Header(const ResultLine& read) {
     InScan("a scan header");
     CloseGroup();
+    ResultLine line = read;
+    line.group = GroupOf(read, r_.groups);
     if (line.group < 1) Fail("group " + std::to_string(line.group) + ": groups are numbered from 1");
     if (!r_.groups.empty() && line.group <= r_.groups.back().group) {
       Fail("group " + std::to_string(line.group) + " after group " + std::to_string(r_.groups.back().group) +
            ": groups come in increasing order");
     }
-    r_.groups.push_back(GroupScan{line.group, number_, {}});
+    r_.groups.push_back(GroupScan{line.group, number_, {}, line.groupStars});
   }
 
   void Position(const ResultLine& line) {
     InScan("a position line");
     if (r_.groups.empty()) Fail("a position line before any scan header");
-    r_.groups.back().points.push_back(ScanPoint{line.position, line.marker, line.lod, number_});
+    r_.groups.back().points.push_back(ScanPoint{line.position, line.marker, line.lod, number_, line.markerStars});
   }
 
   void Maximum(const ResultLine& line) {

@@ -9,15 +9,17 @@ namespace lodscan::report_tool {
 
 struct ScanPoint {
   double position = 0.0;  // cM
-  int marker = 0;         // the marker at or before the position
+  int marker = 0;         // the marker at or before the position; 0 while it is not known
   double lod = 0.0;       // as written, five decimals
   long line = 0;
+  bool markerStars = false;  // the file shows asterisks for the marker: it comes from the map
 };
 
 struct GroupScan {
   int group = 0;  // numbered as lodscan numbers groups: runs of equal labels in the data file
   long headerLine = 0;
   std::vector<ScanPoint> points;
+  bool groupStars = false;  // the file shows asterisks: the number follows the one before, 1000 at least
 };
 
 struct ResultFile {
@@ -32,7 +34,7 @@ struct ResultFile {
 
 // Reads a result file, checking the order of its lines: the null-fit line, then every
 // scanned group's header and its position lines, the MAX.LOD line, the permutation lines.
-// Any fault is a ReportError naming the file and the line.
+// Any fault is a ToolError naming the file and the line.
 ResultFile ReadResultFile(const std::string& file);
 
 }  // namespace lodscan::report_tool

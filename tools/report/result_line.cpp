@@ -1,12 +1,15 @@
 // One line of a result file, recognised by its layout, with the values the report uses.
-#include "result_line.h"
+#include "report/result_line.h"
 
 #include <cmath>
 #include <vector>
 
-#include "report_error.h"
+#include "common/tool_error.h"
 
 namespace lodscan::report_tool {
+
+using toolkit::ToolError;
+using toolkit::Place;
 
 namespace {
 
@@ -59,12 +62,10 @@ bool WithinField(const LineField& f) {
 double Needed(const std::vector<LineField>& fields, size_t index, const char* what, const LinePlace& place) {
   const LineField& f = fields.at(index);
   if (f.stars) {
-    throw ReportError(
-        AtLine(place.file, place.number, Columns(f) + " show asterisks: " + what + " was too wide for its columns"));
+    throw ToolError(Place{place.file, place.number}, Columns(f) + " show asterisks: " + what + " was too wide for its columns");
   }
   if (!WithinField(f)) {
-    throw ReportError(
-        AtLine(place.file, place.number, Columns(f) + " hold '" + f.text + "', not " + what + " as lodscan writes it"));
+    throw ToolError(Place{place.file, place.number}, Columns(f) + " hold '" + f.text + "', not " + what + " as lodscan writes it");
   }
   return f.value;
 }
@@ -73,10 +74,12 @@ ResultLine Values(LineKind kind, const std::vector<LineField>& fields, const Lin
   ResultLine line;
   line.kind = kind;
   if (kind == LineKind::ScanHeader) {
-    line.group = static_cast<int>(Needed(fields, HEADER_GROUP, "the group number", place));
+    line.groupStars = fields.at(HEADER_GROUP).stars;
+    if (!line.groupStars) line.group = static_cast<int>(Needed(fields, HEADER_GROUP, "the group number", place));
   } else if (kind == LineKind::Position) {
     line.position = Needed(fields, POSITION_CM, "the position", place);
-    line.marker = static_cast<int>(Needed(fields, POSITION_MARKER, "the marker number", place));
+    line.markerStars = fields.at(POSITION_MARKER).stars;
+    if (!line.markerStars) line.marker = static_cast<int>(Needed(fields, POSITION_MARKER, "the marker number", place));
     line.lod = Needed(fields, POSITION_LOD_VALUE, "the LOD", place);
   } else if (kind == LineKind::Maximum) {
     line.lod = Needed(fields, MAXIMUM_LOD, "the largest LOD", place);
@@ -91,16 +94,15 @@ ResultLine Values(LineKind kind, const std::vector<LineField>& fields, const Lin
 }
 
 [[noreturn]] void CutShort(LineKind kind, size_t length, const LinePlace& place) {
-  throw ReportError(AtLine(place.file, place.number,
-                           "cut short: " + std::to_string(length) + " of the " + std::to_string(LineWidth(kind)) +
+  throw ToolError(Place{place.file, place.number}, "cut short: " + std::to_string(length) + " of the " + std::to_string(LineWidth(kind)) +
                                " columns of a " + KindName(kind) +
-                               (place.last ? " (the run may have ended while writing it)" : "")));
+                               (place.last ? " (the run may have ended while writing it)" : ""));
 }
 
 [[noreturn]] void Unknown(const std::string& text, const LinePlace& place) {
   std::string what = text.empty() ? "an empty line" : "not a line of a lodscan result file";
   if (place.last) what += " (the last line: is the file cut short?)";
-  throw ReportError(AtLine(place.file, place.number, what));
+  throw ToolError(Place{place.file, place.number}, what);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "analysis.h"
-#include "marker_map.h"
-#include "result_file.h"
+#include "report/analysis.h"
+#include "report/marker_map.h"
+#include "report/result_file.h"
 
 namespace lodscan::report_tool {
 

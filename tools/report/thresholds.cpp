@@ -1,5 +1,5 @@
 // Genome-wide LOD thresholds and p-values from the permutation maxima.
-#include "thresholds.h"
+#include "report/thresholds.h"
 
 #include <algorithm>
 #include <stdexcept>

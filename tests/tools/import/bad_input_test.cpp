@@ -23,7 +23,7 @@ std::string Generated(int markers, int individuals) {
   for (int m = 1; m <= markers; ++m) {
     names.append(",m").append(std::to_string(m));
     chromosomes += m <= 60 ? ",1" : ",2";
-    positions.append(",").append(std::to_string(m));
+    positions.append(",").append(std::to_string(m % 1000));
     row += m % 2 ? ",A" : ",H";
   }
   std::string csv = names + "\n" + chromosomes + "\n" + positions + "\n";
@@ -99,23 +99,35 @@ const std::vector<BadCase>& BadCases() {
       {"third genotype of an intercross",
        HEADER + MAP + "10.5,f,A,H,A,-\n11.2,m,B,H,NA,A\n",
        {},
-       ", line 5, column 3 (marker m1): genotype 'B' of individual 2 is neither A nor H, nor a missing code (-, "
-       "NA); the program's model has two genotypes, as in a backcross: for a backcross to the other parent, "
-       "give --genotypes A,B"},
+       ", line 5, column 3 (marker m1): genotype 'B' of individual 2 is not of a pair of genotype codes the "
+       "import recognises; the genotype codes in the file are A, H, B. The program's model has two genotypes, as "
+       "in a backcross: name the two with --genotypes CODE1,CODE3"},
+      {"two codes of no known pair",
+       HEADER + MAP + "10.5,f,p,q,p,-\n11.2,m,q,q,NA,p\n",
+       {},
+       ", line 4, column 3 (marker m1): genotype 'p' of individual 1 is not of a pair of genotype codes the "
+       "import recognises; the genotype codes in the file are p, q. The program's model has two genotypes, as in "
+       "a backcross: give --genotypes p,q"},
+      {"a code outside those given, where the file's fit a known pair",
+       HEADER + MAP + "10.5,f,BB,BA,BB,-\n",
+       {"--genotypes", "A,H"},
+       ", line 4, column 3 (marker m1): genotype 'BB' of individual 1 is neither A nor H, nor a missing code (-, "
+       "NA); the genotype codes in the file are BB, BA. The program's model has two genotypes, as in a "
+       "backcross: give --genotypes BB,BA"},
       {"genotype H with --genotypes A,B",
        HEADER + MAP + ROWS,
        {"--genotypes", "A,B"},
        ", line 4, column 4 (marker m2): genotype 'H' of individual 1 is neither A nor B"},
       {"negative trait value",
        HEADER + MAP + "10.5,f,A,H,A,-\n-0.25,m,H,H,NA,A\n",
-       {},
+       {"--transform", "fixed"},
        ", line 5, column 1 (phenotype bp): individual 2 has the value -0.25; the program's trait transformation "
-       "takes no value below 0"},
+       "(--transform fixed) takes no value below 0: import with --transform none to analyse the trait as measured"},
       {"trait value too large",
        HEADER + MAP + "1e200,f,A,H,A,-\n",
-       {},
+       {"--transform", "fixed"},
        ", line 4, column 1 (phenotype bp): individual 1 has the value 1e200, too large for the program's trait "
-       "transformation"},
+       "transformation (--transform fixed)"},
       {"trait not a number",
        HEADER + MAP + ROWS,
        {"--trait", "sex"},
@@ -142,13 +154,13 @@ const std::vector<BadCase>& BadCases() {
        Generated(10000, 3),
        {},
        ", line 2, column 10001 (marker m10000): marker 10000 of the chosen chromosomes; the program takes at most "
-       "9999 markers and these chromosomes have 10000 (1: 60, 2: 9940): choose chromosomes with --chr, or keep "
-       "fewer markers on each"},
+       "9999 markers (the data file declares its counts in four columns) and these chromosomes have 10000 (1: "
+       "60, 2: 9940)"},
       {"10000 individuals",
        Generated(4, 10000),
        {},
        ", line 10003: individual 10000 is one too many: the program takes at most 9999 individuals with a value "
-       "of the trait (bp); keep fewer rows in the file"},
+       "of the trait (bp; the data file declares its counts in four columns)"},
   };
   return cases;
 }
@@ -169,12 +181,14 @@ TEST(BadInput, EachIsRefusedWithItsPlaceAndNothingIsWritten) {
   }
 }
 
-// The limits still pass at 100 markers and 500 individuals.
+// The limits themselves pass: 9999 markers, and 9999 individuals.
 TEST(BadInput, LimitsThemselvesPass) {
-  Sandbox box;
-  box.Write("cross.csv", Generated(100, 500));
-  const Imported run = RunImportIn(box, {"@/cross.csv"});
-  EXPECT_EQ(run.status, 0) << run.err;
+  for (const auto& [markers, individuals] : {std::pair{9999, 3}, std::pair{4, 9999}}) {
+    Sandbox box;
+    box.Write("cross.csv", Generated(markers, individuals));
+    const Imported run = RunImportIn(box, {"@/cross.csv"});
+    EXPECT_EQ(run.status, 0) << markers << " x " << individuals << ": " << run.err;
+  }
 }
 
 // A file of a few hundred megabytes is refused where it passes the size limit, long
@@ -231,19 +245,21 @@ TEST(BadInput, CommandLinesThatCannotBeFollowed) {
   } cases[] = {
       {{}, "no CSV file named"},
       {{"a.csv", "b.csv"}, "one CSV file only: 'a.csv' and 'b.csv'"},
-      {{"a.csv", "--map", "x"}, "unknown option --map"},
-      {{"a.csv", "--trait"}, "--trait needs a value"},
-      {{"a.csv", "--trait="}, "--trait needs a value"},
+      {{"a.csv", "--map", "x"}, "The following argument was not expected: --map"},
+      {{"a.csv", "--trait"}, "--trait: 1 required TEXT missing"},
+      {{"a.csv", "--trait="}, "--trait: 1 required TEXT missing"},
+      {{"a.csv", "-o", "x", "-o", "y"}, "-o: At Most 1 required but received 2"},
       {{"a.csv", "--genotypes", "A"}, "--genotypes takes two different codes"},
       {{"a.csv", "--genotypes", "A,A"}, "--genotypes takes two different codes"},
+      {{"a.csv", "--transform", "log"}, "--transform: log not in {none,fixed}"},
       {{"a.csv", "--chr", "1,,2"}, "--chr: an empty name in the list '1,,2'"},
-      {{"a.csv", "--na", "A,-"}, "'A' is a genotype code and a missing code at once"},
+      {{"a.csv", "--genotypes", "A,H", "--na", "A,-"}, "'A' is a genotype code and a missing code at once"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;
     EXPECT_EQ(RunImport(c.args, out, err), 2);
     EXPECT_EQ(err.str().rfind("lodscan-import: " + c.message, 0), 0u) << err.str();
-    EXPECT_NE(err.str().find("usage: lodscan-import CROSS.csv"), std::string::npos);
+    EXPECT_NE(err.str().find("\nTry 'lodscan-import --help'.\n"), std::string::npos);
   }
 }
 

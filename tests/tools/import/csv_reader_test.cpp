@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "import/import_error.h"
+#include "common/tool_error.h"
 
 namespace lodscan::import {
 namespace {
@@ -76,7 +76,7 @@ std::string FaultOf(const std::string& text, std::uint64_t maxBytes, std::size_t
   try {
     while (reader.Next(record)) {
     }
-  } catch (const ImportError& e) {
+  } catch (const toolkit::ToolError& e) {
     return e.what();
   }
   return "";

@@ -8,11 +8,11 @@
 namespace lodscan::import::test {
 namespace {
 
-// Chromosome 1 split by X; chromosome 2 out of order; one individual without bp; the
+// Chromosome 1 split by Y; chromosome 2 out of order; one individual without bp; the
 // genotypes missing as "-", "NA" and empty.
 const std::string CROSS =
     "bp,wt,a1,a2,x1,a3,b1,b2\n"
-    ",,1,1,X,1,2,2\n"
+    ",,1,1,Y,1,2,2\n"
     ",,0,12.25,5,30,20,10\n"
     "10.5,3.1,A,H,A,A,H,A\n"
     "11,2.9,H,H,-,H,A,A\n"
@@ -26,10 +26,10 @@ const std::string CROSS =
 TEST(ImportChoices, CommonLayoutBecomesTheProgramsDataFile) {
   Sandbox box;
   box.Write("cross.csv", CROSS);
-  const Imported run = RunImportIn(box, {"@/cross.csv"});
+  const Imported run = RunImportIn(box, {"@/cross.csv", "--transform", "fixed"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(box.Read("cross/cross.dat"),
-            "Imported from cross.csv: trait bp; chromosomes 1 X 2\n"
+            "Imported from cross.csv: trait bp; chromosomes 1 Y 2\n"
             "   7   1   6   3\n"
             "(25I3)\n"
             "(10F7.2)\n"
@@ -44,7 +44,7 @@ TEST(ImportChoices, CommonLayoutBecomesTheProgramsDataFile) {
             "  11.80 333313\n"
             "  10.90 131111\n");
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"cross", "cross.csv"}));
-  for (const char* said : {"7 with a value of bp; 1 without one, left out", "X (not a number of its own: label 3)",
+  for (const char* said : {"7 with a value of bp; 1 without one, left out", "Y (not a number of its own: label 3)",
                            "1 (its markers were apart in the file, gathered here in file order)",
                            "warning: ", "(marker b2): position 10 cM comes before 20 cM of marker b1 (column 7)",
                            "To run the analysis: cd "}) {
@@ -69,16 +69,16 @@ TEST(ImportChoices, ProgramAnalysesTheFolder) {
 TEST(ImportChoices, TraitAndChromosomesChosen) {
   Sandbox box;
   box.Write("cross.csv", CROSS);
-  const Imported run = RunImportIn(box, {"@/cross.csv", "--trait", "wt", "--chr", "2,X", "-o", "@/wt"});
+  const Imported run = RunImportIn(box, {"@/cross.csv", "--trait", "wt", "--chr", "2,Y", "-o", "@/wt", "--transform", "fixed"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(box.Read("wt/cross.dat"),
-            "Imported from cross.csv: trait wt; chromosomes X 2\n"
+            "Imported from cross.csv: trait wt; chromosomes Y 2\n"
             "   8   1   3   2\n"
             "(25I3)\n"
-            "(15F5.0)\n"
+            "(12F6.1)\n"
             "(F5.1,1X,3I1)\n"
             "  3  2  2\n"
-            "   5.  20.  10.\n"
+            "   5.0  20.0  10.0\n"
             "  3.1 131\n"
             "  2.9 011\n"
             "  3.3 333\n"
@@ -94,7 +94,7 @@ TEST(ImportChoices, TraitAndChromosomesChosen) {
 TEST(ImportChoices, GenotypeAndMissingCodes) {
   const std::string other =
       "bp,wt,a1,a2,x1,a3,b1,b2\n"
-      ",,1,1,X,1,2,2\n"
+      ",,1,1,Y,1,2,2\n"
       ",,0,12.25,5,30,20,10\n"
       "10.5,3.1,A,B,A,A,B,A\n"
       "11,2.9,B,B,.,B,A,A\n"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "synthetic/synthetic_cross.h"
 #include "tools/import/import_test_support.h"
 
 namespace lodscan::import::test {
@@ -15,7 +16,7 @@ constexpr const char* SHORT_RUN = "5\n1\n";  // step 5 cM, one permutation
 // The imported folder of the bundled cross, in box/hyper.
 void ImportHyper(const Sandbox& box, const CsvStyle& style = {}) {
   box.Write("hyper.csv", HyperCsv(ReadBundledHyper(), style));
-  const Imported run = RunImportIn(box, {"@/hyper.csv"});
+  const Imported run = RunImportIn(box, {"@/hyper.csv", "--transform", "fixed"});
   ASSERT_EQ(run.status, 0) << run.err;
 }
 
@@ -75,6 +76,35 @@ TEST(RoundTrip, CsvVariantsWriteTheSameFolder) {
   ImportHyper(variant, CsvStyle{"\r\n", true, true});
   for (const char* f : {"hyper/hyper.dat", "hyper/hyper.prm", "hyper/lodscan.par"})
     EXPECT_EQ(variant.Read(f), plain.Read(f)) << f;
+}
+
+
+// A cross beyond 500 individuals and 100 markers, written by the synthetic generator both as
+// an analysis folder and as CSV: the imported folder gives the program the same run.
+TEST(RoundTrip, CrossBeyondTheOldLimitsGivesTheSameRun) {
+  lodscan::synthetic::CrossSpec spec;
+  spec.individuals = 600;
+  spec.markers = 300;
+  spec.groups = 3;
+  spec.missing = 0.1;
+  spec.seed = 18;
+  const lodscan::synthetic::Cross cross = lodscan::synthetic::MakeCross(spec);
+  Sandbox direct;
+  lodscan::synthetic::WriteFolder(cross, direct.dir());
+  const ProgramRun expected = direct.Run(SHORT_RUN);
+  ASSERT_EQ(expected.status, 0) << expected.out;
+
+  Sandbox box;
+  box.Write("cross.csv", lodscan::synthetic::CsvText(cross));
+  const Imported run = RunImportIn(box, {"@/cross.csv", "--transform", "fixed"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  box.Write("cross/cross.prm", lodscan::synthetic::ParameterFileText());
+  const ProgramRun imported = RunProgramIn(box, "cross", SHORT_RUN);
+  EXPECT_EQ(imported.status, 0);
+  EXPECT_EQ(imported.out, expected.out);
+  EXPECT_EQ(box.Read("cross/cross.res"), direct.Read("cross.res"));
+  // Records of 300 codes go on over two lines of the data file.
+  EXPECT_NE(box.Read("cross/cross.dat").find("/(255I1))"), std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // The summary of the bundled example (its result file of 5 permutations, kept as a fixture).
 #include <gtest/gtest.h>
 
-#include "analysis.h"
-#include "map_check.h"
-#include "marker_map.h"
-#include "result_file.h"
-#include "summary.h"
+#include "report/analysis.h"
+#include "report/map_check.h"
+#include "report/marker_map.h"
+#include "report/result_file.h"
+#include "report/summary.h"
 #include "test_files.h"
 
 namespace lodscan::report_tool {
@@ -33,19 +33,22 @@ TEST(ExampleSummary, ThresholdsPeaksIntervalsAndPValues) {
       "    1%          -  (needs 100 permutations or more)\n"
       "So few permutations give rough thresholds; 1000 are usual.\n"
       "\n"
-      "Peak: the largest LOD of each group, * above the 5% threshold. Marker: the one\n"
-      "at or before the peak. Support interval: out to the first position on either\n"
-      "side that lies 1.5 LOD or more below the peak, else to the group's end.\n"
+      "Peak: the largest LOD of each group; * marks a p-value of 0.05 or less. Marker:\n"
+      "the one at or before the peak. Support interval: out to the first position on\n"
+      "either side that lies 1.5 LOD or more below the peak, else to the group's end\n"
+      "(with a map, its last marker).\n"
       "p: genome-wide, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n"
       "                  peak      peak         marker   support interval\n"
       "group  label       LOD     at cM marker   at cM     from - to (cM)       p\n"
-      "    1      1   3.77556 *   79.30     15   75.40    64.30 -   84.30  0.1667\n"
+      // 5 permutations give no p-value below 1/6: no star. Intervals open at the scan's
+      // end (groups 5, 6 and 7) run to the group's last marker.
+      "    1      1   3.77556     79.30     15   75.40    64.30 -   84.30  0.1667\n"
       "    2      2   1.51767     60.70     27   54.60     7.70 -   81.70  0.5000\n"
-      "    3      4   7.57294 *   30.00     41   29.50    28.00 -   32.00  0.1667\n"
+      "    3      4   7.57294     30.00     41   29.50    28.00 -   32.00  0.1667\n"
       "    4      5   1.81726     67.00     60   66.70    49.00 -   82.00  0.3333\n"
-      "    5      6   1.94100 *   22.00     67   21.90     2.00 -   66.00  0.1667\n"
-      "    6      7   0.57693     26.10     77   13.10     1.10 -   55.10  1.0000\n"
-      "    7     15   2.41230 *   18.50     90   17.50     8.50 -   62.50  0.1667\n";
+      "    5      6   1.94100     22.00     67   21.90     2.00 -   66.70  0.1667\n"
+      "    6      7   0.57693     26.10     77   13.10     1.10 -   55.60  1.0000\n"
+      "    7     15   2.41230     18.50     90   17.50     8.50 -   63.40  0.1667\n";
   const std::string summary = FormatSummary(e.result, &e.map, Analyse(e.result, &e.map));
   EXPECT_EQ(summary, expected);
   for (size_t start = 0, end; (end = summary.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -1,5 +1,5 @@
 // The peak of a group and its 1.5-LOD support interval on hand-made profiles.
-#include "group_peak.h"
+#include "report/group_peak.h"
 
 #include <gtest/gtest.h>
 

@@ -1,65 +1,82 @@
-// The picture: well-formed SVG with a path per group, the threshold lines and the peak marks.
-#include "profile_plot.h"
+// The picture: a path per group, the threshold lines, peaks and their labels, no texts on top
+// of each other; and the same drawing as SVG, PNG and PDF.
+#include "report/profile_plot.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "analysis.h"
-#include "marker_map.h"
-#include "result_file.h"
+#include "common/tool_error.h"
+#include "report/analysis.h"
+#include "report/marker_map.h"
+#include "report/plot_title.h"
+#include "report/result_file.h"
+#include "report/scene_render.h"
 #include "test_files.h"
 #include "xml_check.h"
 
 namespace lodscan::report_tool {
 namespace {
 
-using test::FindAll;
-using test::XmlElement;
-
-XmlElement Draw(const ResultFile& result, const MarkerMap* map) {
-  return test::ParseXml(DrawProfilePlot(result, map, Analyse(result, map)));
+Scene Draw(const ResultFile& result, const MarkerMap* map, const Page& page = {}) {
+  return DrawProfilePlot(result, map, Analyse(result, map), PlotTitle(map, result.file), page);
 }
 
-std::vector<std::string> Values(const std::vector<const XmlElement*>& elements, const std::string& attribute) {
-  std::vector<std::string> values;
-  for (const XmlElement* e : elements) values.push_back(e->Attribute(attribute));
-  return values;
+std::vector<std::string> Texts(const Scene& scene, const std::string& role = "") {
+  std::vector<std::string> texts;
+  for (const SceneText* t : scene.All<SceneText>(role)) texts.push_back(t->text);
+  return texts;
 }
 
-size_t PointsOf(const XmlElement& path) {
-  const std::string d = path.Attribute("d");
-  return static_cast<size_t>(std::count(d.begin(), d.end(), 'M') + std::count(d.begin(), d.end(), 'L'));
+bool Has(const std::vector<std::string>& texts, const std::string& wanted) {
+  return std::find(texts.begin(), texts.end(), wanted) != texts.end();
+}
+
+// Every text lies on the page and overlaps no other.
+void ExpectTextsApart(const Scene& scene) {
+  const auto texts = scene.All<SceneText>();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const SceneText& a = *texts[i];
+    EXPECT_GE(a.left, 0) << a.text;
+    EXPECT_LE(a.left + a.width, scene.width) << a.text;
+    for (size_t j = i + 1; j < texts.size(); ++j) {
+      const SceneText& b = *texts[j];
+      const bool overlap = a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+                           b.top < a.top + a.height;
+      EXPECT_FALSE(overlap) << "'" << a.text << "' (" << a.role << ") and '" << b.text << "' (" << b.role << ")";
+    }
+  }
 }
 
 TEST(ProfilePlot, TheBundledExample) {
   const ResultFile result = ReadResultFile(test::ExampleResultFile());
   const MarkerMap map = ReadMarkerMap(test::ExampleDataFile());
-  const XmlElement svg = Draw(result, &map);
-  EXPECT_EQ(svg.name, "svg");
-
-  const auto paths = FindAll(svg, "path", "profile");
-  EXPECT_EQ(Values(paths, "data-group"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
-  for (size_t g = 0; g < paths.size(); ++g) EXPECT_EQ(PointsOf(*paths[g]), result.groups[g].points.size());
-
-  const auto thresholds = FindAll(svg, "line", "threshold");
-  EXPECT_EQ(Values(thresholds, "data-percent"), (std::vector<std::string>{"5", "10"}));
-  for (const XmlElement* t : thresholds) EXPECT_NE(t->Attribute("stroke-dasharray"), "");
-
-  const auto peaks = FindAll(svg, "circle", "peak");
-  ASSERT_EQ(peaks.size(), 7u);
-  std::vector<std::string> above;  // groups whose peak passes the 5% threshold of 1.85297
-  for (const XmlElement* p : peaks) {
-    if (p->Attribute("fill") != "white") above.push_back(p->Attribute("data-group"));
-  }
-  EXPECT_EQ(above, (std::vector<std::string>{"1", "3", "5", "7"}));
-
-  EXPECT_EQ(FindAll(svg, "line", "marker").size(), map.MarkerCount());
-  std::vector<std::string> texts;
-  for (const XmlElement* t : FindAll(svg, "text")) texts.push_back(t->text);
-  for (const char* wanted : {"LOD profile of " LODSCAN_SOURCE_DIR "/tests/tools/report/data/hyper.res", "LOD score",
-                             "5%: LOD 1.85", "10%: LOD 1.85", "15", "7.57"}) {
-    EXPECT_NE(std::find(texts.begin(), texts.end(), wanted), texts.end()) << wanted;
+  for (const Page& page : {Page{}, Page{1600, 700}, Page{480, 300}}) {
+    SCOPED_TRACE(page.width);
+    const Scene scene = Draw(result, &map, page);
+    const auto paths = scene.All<ScenePath>("profile");
+    ASSERT_EQ(paths.size(), 7u);
+    for (size_t g = 0; g < paths.size(); ++g) EXPECT_EQ(paths[g]->xy.size(), 2 * result.groups[g].points.size());
+    EXPECT_EQ(scene.All<SceneLine>("threshold").size(), 2u);
+    EXPECT_EQ(scene.All<SceneLine>("marker").size(), map.MarkerCount());
+    // 5 permutations: no p-value can be 0.05 or less, so no peak is filled.
+    for (const SceneCircle* c : scene.All<SceneCircle>("peak")) EXPECT_EQ(c->fill.r, 1.0);
+    // Peaks above the 10% threshold of 1.85297: groups 1, 3, 5 and 7, each with its interval.
+    EXPECT_EQ(scene.All<SceneRect>("support").size(), 4u);
+    // Every label finds a place, but on the smallest page only the highest peaks' do.
+    const auto labels = Texts(scene, "peak-label");
+    const std::vector<std::string> highest = {"LOD 7.57 at 30.0 cM", "marker 41", "LOD 3.78 at 79.3 cM"};
+    const std::vector<std::string> others = {"LOD 2.41 at 18.5 cM", "LOD 1.94 at 22.0 cM"};
+    for (const std::string& wanted : highest) EXPECT_TRUE(Has(labels, wanted)) << wanted;
+    for (const std::string& wanted : others) EXPECT_TRUE(page.width == 480 || Has(labels, wanted)) << wanted;
+    EXPECT_FALSE(Has(labels, "LOD 1.52 at 60.7 cM")) << "below the 10% threshold";
+    const auto texts = Texts(scene);
+    for (const char* wanted : {"LOD score", "5%: LOD 1.85", "10%: LOD 1.85", "15"}) EXPECT_TRUE(Has(texts, wanted));
+    if (page.width >= 1000) {
+      EXPECT_TRUE(Has(Texts(scene, "title"), map.title));
+    }
+    EXPECT_FALSE(Has(texts, "-0")) << "a zero is written 0";
+    ExpectTextsApart(scene);
   }
 }
 
@@ -68,17 +85,18 @@ TEST(ProfilePlot, NoPermutationsNoMapAndAnAwkwardName) {
   r.file = "fixed <genes> & \"more\".res";
   r.groups = {GroupScan{2, 2, {ScanPoint{0, 1, 0.5, 3}, ScanPoint{10, 1, 3.0, 4}}},
               GroupScan{3, 5, {ScanPoint{7.5, 4, -0.25, 6}}}};
-  const XmlElement svg = Draw(r, nullptr);
-  EXPECT_EQ(FindAll(svg, "path", "profile").size(), 2u);
-  EXPECT_EQ(PointsOf(*FindAll(svg, "path", "profile")[1]), 1u) << "a group of one position";
-  EXPECT_TRUE(FindAll(svg, "line", "threshold").empty());
-  EXPECT_TRUE(FindAll(svg, "line", "marker").empty());
-  EXPECT_EQ(Values(FindAll(svg, "circle", "peak"), "fill"), (std::vector<std::string>{"white", "white"}));
-  std::vector<std::string> texts;
-  for (const XmlElement* t : FindAll(svg, "text")) texts.push_back(t->text);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "LOD profile of " + r.file), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "group 3"), texts.end());
-  EXPECT_EQ(std::find(texts.begin(), texts.end(), "peak above the 5% threshold"), texts.end());
+  const Scene scene = Draw(r, nullptr);
+  EXPECT_EQ(scene.All<ScenePath>("profile").size(), 2u);
+  EXPECT_EQ(scene.All<ScenePath>("profile")[1]->xy.size(), 2u) << "a group of one position";
+  EXPECT_TRUE(scene.All<SceneLine>("threshold").empty());
+  EXPECT_TRUE(scene.All<SceneLine>("marker").empty());
+  EXPECT_EQ(scene.All<SceneRect>("support").size(), 2u) << "without permutations every peak is labelled";
+  EXPECT_TRUE(Has(Texts(scene, "title"), "LOD profile of " + r.file));
+  EXPECT_TRUE(Has(Texts(scene), "group 3"));
+  EXPECT_TRUE(Has(Texts(scene, "peak-label"), "marker 1"));
+  ExpectTextsApart(scene);
+  // The awkward name stays well-formed XML in the SVG.
+  EXPECT_NO_THROW(test::ParseXml(RenderScene(scene, PictureFormat::Svg)));
 }
 
 TEST(ProfilePlot, AHundredGroupsOfOnePositionStayOnThePage) {
@@ -86,17 +104,83 @@ TEST(ProfilePlot, AHundredGroupsOfOnePositionStayOnThePage) {
   r.file = "many.res";
   for (int g = 1; g <= 100; ++g)
     r.groups.push_back(GroupScan{g, 2L * g, {ScanPoint{5.0 * g, g, 0.01 * g, 2L * g + 1}}});
-  const XmlElement svg = Draw(r, nullptr);
-  EXPECT_EQ(FindAll(svg, "path", "profile").size(), 100u);
-  const auto peaks = FindAll(svg, "circle", "peak");
+  const Scene scene = Draw(r, nullptr);
+  const auto peaks = scene.All<SceneCircle>("peak");
   ASSERT_EQ(peaks.size(), 100u);
   double last = 0;
-  for (const XmlElement* p : peaks) {
-    const double x = std::stod(p->Attribute("cx"));
-    EXPECT_GT(x, last) << "panels follow each other";
-    EXPECT_LT(x, 900.0);
-    last = x;
+  for (const SceneCircle* p : peaks) {
+    EXPECT_GT(p->x, last) << "panels follow each other";
+    EXPECT_LT(p->x, Page{}.Right());
+    last = p->x;
   }
+  ExpectTextsApart(scene);
+}
+
+// Two groups side by side whose ends carry tick values: "100" and the next "0" are never
+// set so close that they read as one number.
+TEST(ProfilePlot, TickValuesAtPanelEdgesKeepApart) {
+  ResultFile r;
+  r.file = "edges.res";
+  for (int g = 1; g <= 6; ++g) {
+    GroupScan scan{g, 1, {}};
+    for (int cm = 0; cm <= 100; cm += 10) scan.points.push_back(ScanPoint{double(cm), 1, 1.0 + 0.01 * cm, 2});
+    r.groups.push_back(scan);
+  }
+  for (const Page& page : {Page{}, Page{480, 300}}) {
+    const Scene scene = Draw(r, nullptr, page);
+    const auto ticks = scene.All<SceneText>("cm-tick");
+    ASSERT_FALSE(ticks.empty());
+    for (size_t i = 1; i < ticks.size(); ++i) EXPECT_GE(ticks[i]->left, ticks[i - 1]->left + ticks[i - 1]->width + 7);
+    ExpectTextsApart(scene);
+  }
+}
+
+TEST(RenderScene, ThreeFormatsOfOneDrawing) {
+  const ResultFile result = ReadResultFile(test::ExampleResultFile());
+  const MarkerMap map = ReadMarkerMap(test::ExampleDataFile());
+  const Scene scene = Draw(result, &map, Page{800, 400});
+  const std::string svg = RenderScene(scene, PictureFormat::Svg);
+  const test::XmlElement root = test::ParseXml(svg);
+  EXPECT_EQ(root.name, "svg");
+  EXPECT_EQ(root.Attribute("width"), "800pt");
+  const std::string png = RenderScene(scene, PictureFormat::Png);
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const auto be32 = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 800u);
+  EXPECT_EQ(be32(20), 400u);
+  const std::string pdf = RenderScene(scene, PictureFormat::Pdf);
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 800 400 ]"), std::string::npos);
+
+  const struct {
+    const char* name;
+    PictureFormat format;
+  } names[] = {{"a.svg", PictureFormat::Svg}, {"dir.x/a.PNG", PictureFormat::Png}, {"a.b.pdf", PictureFormat::Pdf}};
+  for (const auto& n : names) EXPECT_EQ(PictureFormatOf(n.name), n.format) << n.name;
+  for (const char* bad : {"a.jpg", "a", "svg"}) EXPECT_THROW(PictureFormatOf(bad), toolkit::UsageError) << bad;
+}
+
+TEST(PlotTitle, TraitNameElseTitleLineElseResultFile) {
+  MarkerMap map;
+  const struct {
+    const char* title;
+    const char* shown;
+  } cases[] = {
+      {"Imported from cross.csv: trait bp; chromosomes 1 2", "LOD profile of bp"},
+      {"Imported from cross.csv: trait log bp (transformed); chromosomes 1", "LOD profile of log bp (transformed)"},
+      {"hypertension backcross, 250 males   ", "hypertension backcross, 250 males"},
+      {"   ", "LOD profile of run.res"},
+      {"portrait of a cross", "portrait of a cross"},
+  };
+  for (const auto& c : cases) {
+    map.title = c.title;
+    EXPECT_EQ(PlotTitle(&map, "run.res"), c.shown) << c.title;
+  }
+  EXPECT_EQ(PlotTitle(nullptr, "run.res"), "LOD profile of run.res");
 }
 
 }  // namespace

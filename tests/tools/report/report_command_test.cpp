@@ -1,5 +1,5 @@
 // The command end to end: bad result files, the picture written whole or not at all, names.
-#include "report_command.h"
+#include "report/report_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "report_inputs.h"
+#include "report/report_inputs.h"
 #include "test_files.h"
 
 namespace lodscan::report_tool {
@@ -145,11 +145,15 @@ TEST(ReportCommand, CommandLine) {
     int status;
     std::string begins;  // of the output, or of the message
   } cases[] = {
-      {{"--help"}, 0, "Usage: lodscan-report [-o FILE.svg] [RESULTFILE [DATAFILE]]\n"},
+      {{"--help"}, 0, "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR] [RESULTFILE [DATAFILE]]\n"},
+      {{"-o", folder.Path("a.jpg"), result}, 2, "lodscan-report: the picture " + folder.Path("a.jpg") + " must end in .svg"},
+      {{"--size", "100x100", result}, 2, "lodscan-report: --size 100x100: give WIDTHxHEIGHT or WIDTH in pixels"},
+      {{"--size=12000", result}, 2, "lodscan-report: --size 12000: give WIDTHxHEIGHT or WIDTH in pixels"},
       {{"--version"}, 0, "lodscan-report 1.0\n"},
-      {{"-x"}, 2, "lodscan-report: unknown option '-x'\nTry 'lodscan-report --help'.\n"},
+      {{"-x"}, 2, "lodscan-report: The following argument was not expected: -x\nTry 'lodscan-report --help'.\n"},
       {{"a", "b", "c"}, 2, "lodscan-report: too many file names: 'c'"},
-      {{result, "-o"}, 2, "lodscan-report: -o needs the name of the picture"},
+      {{result, "-o"}, 2, "lodscan-report: -o: 1 required TEXT missing\nTry 'lodscan-report --help'.\n"},
+      {{"-o", "a.svg", "-o", "b.svg", result}, 2, "lodscan-report: -o: At Most 1 required but received 2"},
       {{result, "-o", result}, 2, "lodscan-report: the picture " + result + " would replace the input " + result},
       {{folder.Path("missing.res")}, 1, "lodscan-report: " + folder.Path("missing.res") + ": cannot open the file"},
       {{folder.Path("")}, 1, "lodscan-report: " + folder.Path("") + ": is a folder, not a file"},

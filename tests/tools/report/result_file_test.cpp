@@ -1,5 +1,5 @@
 // Reading result files: the kinds of line, their order, and fields written as asterisks.
-#include "result_file.h"
+#include "report/result_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Genome-wide thresholds (the quantile rule) and p-values on tables of permutation maxima.
-#include "thresholds.h"
+#include "report/thresholds.h"
 
 #include <gtest/gtest.h>
 

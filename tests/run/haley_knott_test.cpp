@@ -1,0 +1,108 @@
+// The scan of a cross beyond the old limits against an independent least-squares fit of the same model.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "core/run_inputs.h"
+#include "input/control_file.h"
+#include "input/data_file.h"
+#include "input/input_session.h"
+#include "input/parameter_file.h"
+#include "run/fit_steps.h"
+#include "run/scan_cursor.h"
+#include "run/trait_column.h"
+#include "run/trait_transform.h"
+#include "synthetic/synthetic_cross.h"
+
+namespace lodscan {
+namespace {
+
+// The single-gene model (mean, effect of the scanned gene, variance free) expects
+// a + b p for an individual whose genotype-1 probability at the position is p. Its maximum
+// likelihood with a normal residual is the least-squares line of the trait on p (Haley-Knott
+// regression), and its LOD n/2 log10(RSS without gene / RSS with gene).
+double LeastSquaresLod(const double* y, const double* p, int32_t n) {
+  long double my = 0.0L, mp = 0.0L;
+  for (int32_t i = 1; i <= n; ++i) my += y[i], mp += p[i];
+  my /= n;
+  mp /= n;
+  long double syy = 0.0L, spp = 0.0L, spy = 0.0L;
+  for (int32_t i = 1; i <= n; ++i) {
+    syy += (y[i] - my) * (y[i] - my);
+    spp += (p[i] - mp) * (p[i] - mp);
+    spy += (p[i] - mp) * (y[i] - my);
+  }
+  const long double rss = spp > 0.0L ? syy - spy * spy / spp : syy;
+  return static_cast<double>(n / 2.0L * std::log10(syy / rss));
+}
+
+class FolderOfCross {
+ public:
+  explicit FolderOfCross(const synthetic::Cross& cross)
+      : old_(std::filesystem::current_path()),
+        dir_(std::filesystem::temp_directory_path() / ("lodscan-hk-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    synthetic::WriteFolder(cross, dir_.string());
+    std::filesystem::current_path(dir_);
+  }
+  ~FolderOfCross() {
+    std::filesystem::current_path(old_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+ private:
+  std::filesystem::path old_, dir_;
+};
+
+TEST(HaleyKnott, ScanAgreesWithLeastSquaresOnTheTransformedTrait) {
+  synthetic::CrossSpec spec;
+  spec.individuals = 800;
+  spec.markers = 300;
+  spec.groups = 3;
+  spec.missing = 0.1;
+  spec.effect = 0.5;
+  spec.seed = 818;
+  const auto in = std::make_unique<RunInputs>();
+  {
+    FolderOfCross folder(synthetic::MakeCross(spec));
+    Output out;
+    InputSession session(out);
+    ReadControlHead(session, *in);
+    ReadDataFile(session, *in);
+    BuildGroupEnds(*in);
+    CheckGroupCount(out, *in);
+    ReadParameterFile(session, *in);
+    ReadFixedGenes(session, *in);
+    TransformTrait(out, *in);
+  }
+  in->SCANSTEP = 2.0;
+  ASSERT_EQ(in->NIND, 800);
+  const auto y = RealTrait(*in);
+  const std::unique_ptr<FitState> fit = NewFitState(*in, LikelihoodMode::Fast);
+  const CarriedFit start = StartOfRun(*in);
+  const double LH0 = FitWithoutQtl(*in, y->TRAIT.data(), start, in->NFREE_FILE, *fit).LH;
+  ScanCursor cursor(*in);
+  int compared = 0;
+  double largest = 0.0, worst = 0.0;
+  for (ScanCursor::Step step; (step = cursor.Next()) != ScanCursor::Step::End;) {
+    if (step == ScanCursor::Step::Group) continue;
+    const FitOutcome outcome = FitAtPosition(*in, y->TRAIT.data(), cursor.group(), cursor.SCANPOS(), start, *fit);
+    const double lod = outcome.LH - LH0;
+    const double expected = LeastSquaresLod(y->TRAIT.data(), fit->PQ[3], in->NIND);
+    largest = std::fmax(largest, lod);
+    if (expected < 0.1) continue;
+    ++compared;
+    worst = std::fmax(worst, std::fabs(lod - expected));
+    EXPECT_NEAR(lod, expected, 1e-3) << "group " << cursor.group() << " at " << cursor.SCANPOS();
+  }
+  EXPECT_GT(compared, 20);
+  RecordProperty("largestDifference", std::to_string(worst));
+  EXPECT_GT(largest, 3.0) << "the gene in the middle of group 1 is found";
+}
+
+}  // namespace
+}  // namespace lodscan

@@ -1,0 +1,30 @@
+// The written folder read back through lodscan's own readers and compared with what the import meant to write.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "import/cross.h"
+#include "import/parameter_file_text.h"
+
+namespace lodscan::import {
+
+// What the import meant the program to read from the folder.
+struct MeantFolder {
+  std::string dataFile, parameterFile, resultFile;  // names in the control file
+  const Cross& cross;                               // markers, groups, individuals' genotype codes
+  const std::vector<int>& labels;                   // one per group
+  const std::vector<double>& traits;                // trait values as written, one per individual
+  const std::vector<double>& analysed;              // empty, or the values the transformation must give
+  const std::vector<ParameterLine>& parameters;
+};
+
+// Reads `folder` the way a run of lodscan started there reads it (control file, data file,
+// parameter file, with the program's checks) and compares every count, label, position,
+// trait value, genotype code and parameter with `meant`. The first difference, or a stop or
+// read error of the program, ends the import with a message naming the file; the
+// program's own words of a stop are quoted, a read error's report is on standard error.
+void ReadFolderBack(const std::filesystem::path& folder, const MeantFolder& meant);
+
+}  // namespace lodscan::import

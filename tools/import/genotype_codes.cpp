@@ -1,0 +1,98 @@
+// The genotype codes of a cross: gathered while its rows are read, then told apart as genotype 1 and 3.
+#include "import/genotype_codes.h"
+
+#include <algorithm>
+
+#include "import/cross_rows.h"
+#include "common/tool_error.h"
+
+namespace lodscan::import {
+
+using toolkit::Fail;
+using toolkit::Place;
+
+namespace {
+
+// More codes than any cross has; beyond this the file is not one.
+constexpr size_t MAX_CODES = 100;
+
+// The genotype (1 or 3) of each code under the pair, or 0 for a code outside it.
+std::vector<int> Genotypes(const std::vector<std::string>& codes, const std::string& code1, const std::string& code3) {
+  std::vector<int> genotypes;
+  for (const auto& c : codes) genotypes.push_back(c == code1 ? 1 : c == code3 ? 3 : 0);
+  return genotypes;
+}
+
+// The pair the codes choose by the rule of KNOWN_PAIRS, or false.
+bool Recognised(const std::vector<std::string>& codes, std::vector<int>& genotypes, CodePair& chosen) {
+  bool found = false;
+  std::vector<int> first;
+  for (const CodePair& pair : KNOWN_PAIRS) {
+    const std::vector<int> g = Genotypes(codes, pair.code1, pair.code3);
+    if (std::find(g.begin(), g.end(), 0) != g.end()) continue;
+    if (found && g != first) return false;
+    if (!found) chosen = pair;
+    first = g;
+    found = true;
+  }
+  if (found) genotypes = first;
+  return found;
+}
+
+// The --genotypes value that fits the codes, or empty.
+std::string Suggestion(const std::vector<std::string>& codes) {
+  std::vector<int> genotypes;
+  CodePair pair{};
+  if (Recognised(codes, genotypes, pair)) return std::string(pair.code1) + "," + pair.code3;
+  if (codes.size() == 2) return codes[0] + "," + codes[1];
+  return "";
+}
+
+}  // namespace
+
+int GenotypeCodes::Number(std::string_view cell, const CodePlace& where) {
+  if (cell.empty() || std::find(choices_.missing.begin(), choices_.missing.end(), cell) != choices_.missing.end())
+    return 0;
+  const auto known = std::find(codes_.begin(), codes_.end(), cell);
+  if (known != codes_.end()) return static_cast<int>(known - codes_.begin()) + 1;
+  if (codes_.size() == MAX_CODES) {
+    Fail(where.place, "genotype '" + std::string(cell) + "' of individual " + std::to_string(where.individual) +
+                          " is the " + std::to_string(MAX_CODES + 1) +
+                          "th genotype code of the file; a cross has two (the first: " + NameList(codes_) + ")");
+  }
+  codes_.emplace_back(cell);
+  places_.push_back(where);
+  return static_cast<int>(codes_.size());
+}
+
+void GenotypeCodes::Resolve(Cross& cross) const {
+  const bool given = !choices_.code1.empty();
+  std::vector<int> genotypes = Genotypes(codes_, choices_.code1, choices_.code3);
+  CodePair pair{};
+  const bool recognised = !given && Recognised(codes_, genotypes, pair);
+  const auto outside = std::find(genotypes.begin(), genotypes.end(), 0);
+  if (outside != genotypes.end()) {
+    const size_t k = given || codes_.size() <= 2 ? static_cast<size_t>(outside - genotypes.begin())
+                                                 : std::min<size_t>(2, codes_.size() - 1);
+    const std::string suggested = Suggestion(codes_);
+    const std::string which = given ? "neither " + choices_.code1 + " nor " + choices_.code3 + ", nor a missing code (" +
+                                          NameList(choices_.missing) + ")"
+                                    : "not of a pair of genotype codes the import recognises";
+    Fail(places_[k].place,
+         "genotype '" + codes_[k] + "' of individual " + std::to_string(places_[k].individual) + " is " + which +
+             "; the genotype codes in the file are " + NameList(codes_) +
+             ". The program's model has two genotypes, as in a backcross" +
+             (suggested.empty() ? ": name the two with --genotypes CODE1,CODE3 (the other codes are missing values, "
+                                  "named with --na), or keep the individuals and markers of two genotypes"
+                                : ": give --genotypes " + suggested));
+  }
+  if (recognised && !(std::string(pair.code1) == "A" && std::string(pair.code3) == "H")) {
+    cross.warnings.push_back(std::string("genotype codes ") + pair.code1 + " and " + pair.code3 +
+                             " read as genotypes 1 and 3 (--genotypes " + pair.code1 + "," + pair.code3 + ")");
+  }
+  for (auto& individual : cross.individuals) {
+    for (int& code : individual.codes) code = code == 0 ? 0 : genotypes[static_cast<size_t>(code - 1)];
+  }
+}
+
+}  // namespace lodscan::import
