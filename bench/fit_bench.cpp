@@ -17,7 +17,6 @@
 #include "run/fit_steps.h"
 #include "run/scan_cursor.h"
 #include "run/trait_column.h"
-#include "run/run_sequence.h"
 #include "run/trait_transform.h"
 
 namespace lodscan {
@@ -33,8 +32,13 @@ const RunInputs& Example() {
     }
     Output out;
     InputSession session(out);
-    ReadInputFiles(session, *inputs);
-    TransformTrait(out, *inputs);
+    ReadControlHead(session, *inputs);
+    ReadDataFile(session, *inputs);
+    BuildGroupEnds(*inputs);
+    CheckGroupCount(out, *inputs);
+    ReadParameterFile(session, *inputs);
+    ReadFixedGenes(session, *inputs);
+    TransformTrait(*inputs);
     inputs->SCANSTEP = 1.0;
     return inputs;
   }();

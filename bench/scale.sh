@@ -8,6 +8,8 @@
 #   c) 5,000 individuals x 5,000 markers on 20 groups of 100 cM,
 #   d) 9,999 individuals x 9,999 markers on 20 groups of 100 cM (the scan only).
 # The crosses are synthetic (bench/make_cross.cpp), seeded, 5% of calls missing, one gene.
+# When R/qtl is installed (Debian: r-cran-qtl), case b also times R/qtl's Haley-Knott scan on
+# the same cross (its CSV, bench/peer/rqtl_csv_perm.R) beside lodscan's permutations.
 # Takes some minutes; not part of CI. Usage: sh bench/scale.sh [RUNS] [CASES]
 # (CASES: a subset of "a b c d").
 set -e
@@ -63,6 +65,20 @@ report() {
   done
 }
 
+# R/qtl's Haley-Knott permutations on the cross's CSV, one core, median of the runs.
+peer() {
+  if ! command -v Rscript > /dev/null 2>&1 || ! Rscript -e 'suppressMessages(library(qtl))' > /dev/null 2>&1; then
+    echo "$1: R/qtl not installed (apt-get install r-cran-qtl): no peer figures"
+    return
+  fi
+  i=0
+  per=$(while [ "$i" -lt "$runs" ]; do
+    Rscript "$root/bench/peer/rqtl_csv_perm.R" "$2/cross.csv" "$3" 1 hk 2> /dev/null | tail -1
+    i=$((i + 1))
+  done | median)
+  printf '%s, R/qtl scanone(method = "hk"), 1 core, same cross: %.4f s per permutation\n' "$1" "$per"
+}
+
 make_cross() {
   "$build/bench/lodscan-make-cross" --individuals "$2" --markers "$3" --groups 20 --length 100 --missing 0.05 \
     --seed 18 "$work/$1"
@@ -75,7 +91,7 @@ for c in $cases; do
       mkdir "$work/a"
       cp "$root/examples/hyper/lodscan.par" "$root/examples/hyper/hyper.dat" "$root/examples/hyper/hyper.prm" "$work/a/"
       report "a) example 250 x 93" "$work/a" 20 ;;
-    b) make_cross b 1000 2000 && report "b) 1000 x 2000" "$work/b" 10 ;;
+    b) make_cross b 1000 2000 && report "b) 1000 x 2000" "$work/b" 10 && peer "b) 1000 x 2000" "$work/b" 10 ;;
     c) make_cross c 5000 5000 && report "c) 5000 x 5000" "$work/c" 2 ;;
     d) make_cross d 9999 9999 && report "d) 9999 x 9999" "$work/d" 0 ;;
   esac

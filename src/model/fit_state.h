@@ -41,7 +41,6 @@ struct TraitGroup {
 struct LikelihoodWork {
   double COEF[NCLASS + 1];      // copy of X(1..8) made by every feasible mapping
   float CLASSMEAN[NCLASS + 1];  // class means, held as 4-byte reals
-  double CLASSW[NCLASS + 1];    // class weights of the last individual evaluated
 
   // The groups of the fit's individuals: GROUP(i) is individual i's group, 0..NGROUPS-1.
   int32_t NGROUPS;

@@ -15,7 +15,6 @@ namespace lodscan {
 namespace {
 
 constexpr int VARIANCE = 9;  // X(9): residual variance
-constexpr double NOT_LINKED_WEIGHT = 0.125;
 
 // Class means from COEF, each sum formed in 8-byte reals and held as a 4-byte real.
 // False when a mean does not fit a 4-byte real.
@@ -112,16 +111,6 @@ void FormResiduals(FitState& fit, int32_t n) {
   work.residualsKept = true;
 }
 
-// The weights of the last individual evaluated (all 0.125 without genes).
-void KeepLastWeights(FitState& fit, int32_t n) {
-  LikelihoodWork& work = fit.work;
-  if (fit.LINKED == 0) {
-    for (int k = 1; k <= NCLASS; ++k) work.CLASSW[k] = NOT_LINKED_WEIGHT;
-  } else if (n >= 1) {
-    for (int k = 1; k <= NCLASS; ++k) work.CLASSW[k] = work.groups[work.GROUP[n]].row.w[k];
-  }
-}
-
 // Sum of the log10 densities in individual order, each partial sum held as an 8-byte
 // real; LOGLIK_INFEASIBLE when it leaves the range of 8-byte reals.
 double SumOfTerms(const LikelihoodWork& work, int32_t n) {
@@ -158,7 +147,6 @@ void KeepExactValue(LikelihoodWork& work, double v, double value) {
 // The exact value once the vector is mapped and found feasible with class means formed.
 double ExactValue(const RunInputs& in, FitState& fit, double v) {
   const int32_t n = IndividualsInTable(in);
-  KeepLastWeights(fit, n);
   if (const double* kept = KeptExactValue(fit.work, v)) return *kept;
   FormDensity(fit.work, v);
   FormResiduals(fit, n);

@@ -1,14 +1,13 @@
 // The objective: parameter ties and bounds, and the log10 likelihood of the analysed trait.
 #pragma once
 
+#include "core/infeasible.h"
 #include "core/judged_value.h"
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
 
 namespace lodscan {
 
-inline constexpr double MAP_INFEASIBLE = -999999984306749440.0;     // -1.0E18 as a 4-byte real
-inline constexpr double LOGLIK_INFEASIBLE = -99999998430674944.0;   // -1.0E17 as a 4-byte real
 
 // Applies the ties to x (parameters 1..NPAR of the fit), tests the free parameters against
 // their bounds and copies COEF. Returns 1.0 when the vector is feasible, MAP_INFEASIBLE
@@ -27,8 +26,5 @@ double LogLikelihoodAt(const RunInputs& in, FitState& fit, const double* x);
 // The log10 likelihood at the fit's X as the fit's mode asks: exact, or the fast value of
 // the group statistics with its bound (the exact value where no bound can be trusted).
 JudgedValue JudgedLogLikelihood(const RunInputs& in, FitState& fit);
-
-// Normal density of residual r for variance v.
-double NormalDensity(double r, double v);
 
 }  // namespace lodscan

@@ -1,7 +1,6 @@
 // The normal density of a residual and the constants of its log10 form.
 #include <cmath>
 
-#include "model/likelihood.h"
 #include "model/normal_density.h"
 
 namespace lodscan {
@@ -22,12 +21,5 @@ Log10Density Log10DensityFor(double v) {
   return {static_cast<long double>(v) * 2.0L, std::log10(c)};
 }
 
-// A variance that is not positive has no density: 0.
-double NormalDensity(double r, double v) {
-  if (!(v > 0.0)) return 0.0;
-  const long double rr = static_cast<long double>(r);
-  const long double exponent = -(rr * rr) / (static_cast<long double>(v) * 2.0L);
-  return static_cast<double>(std::exp(exponent) * static_cast<long double>(DensityScale(v)));
-}
 
 }  // namespace lodscan

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/infeasible.h"
 #include "core/limits.h"
 
 namespace lodscan {
@@ -13,8 +14,8 @@ namespace {
 
 constexpr double ABSTOL = 9.999999974752427E-07;     // 1.0E-6 as a 4-byte real, widened
 constexpr double BMARGIN = 9.99999983775159E-18;     // 1.0E-17 as a 4-byte real, widened
-constexpr double FINFEAS = -99999998430674944.0;     // -1.0E17 as a 4-byte real, widened
-constexpr double FNONE = -999999984306749440.0;      // -1.0E18 as a 4-byte real, widened
+constexpr double FINFEAS = LOGLIK_INFEASIBLE;  // values at or below it are infeasible
+constexpr double FNONE = MAP_INFEASIBLE;       // no value yet
 constexpr int LINE_SEARCH_TRIALS = 10;
 
 // Arithmetic carries 64-bit mantissas; a value is rounded to 8 bytes where it is stored.

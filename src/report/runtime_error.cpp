@@ -1,6 +1,8 @@
 // The run-time error reports (read, write and floating-point errors) that end a run.
 #include "report/runtime_error.h"
 
+#include <cstdio>
+#include <string>
 #include <utility>
 
 namespace lodscan {

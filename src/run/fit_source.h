@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "run/fit_steps.h"
+#include "run/pass_over.h"
 #include "run/trait_column.h"
 
 namespace lodscan {
@@ -14,6 +16,12 @@ namespace lodscan {
 // refit and its scan positions. A position is named by its index in the scan (0, 1, ...).
 // `from` is what the fit before it handed on; a source gives exactly the outcome that
 // fitting from `from` gives.
+// A silent scan's outcome: the largest value of its positions, and what it hands on.
+struct SilentScanOutcome {
+  double maxLH;
+  CarriedFit carried;
+};
+
 class FitSource {
  public:
   virtual ~FitSource() = default;
@@ -24,8 +32,16 @@ class FitSource {
                                  const CarriedFit& from) = 0;
 
   // The permutation test begins: nperm permutations, with the scan of `positions` positions
-  // per permutation, their columns drawn from `columns`.
-  virtual void StartPermutations(int64_t nperm, int64_t positions, PermutationColumns& columns) = 0;
+  // per permutation, their columns drawn from `columns`; `plan` (null: none) lets the
+  // silent scans pass over positions.
+  virtual void StartPermutations(int64_t nperm, int64_t positions, PermutationColumns& columns,
+                                 std::shared_ptr<const PassOverPlan> plan) = 0;
+
+  // The silent scan of permutation perm from `from`, passing over positions: the largest
+  // value of its positions and what its last position hands on. None when this scan is to
+  // be fitted position by position (no plan, or a parameter count other than the run's).
+  virtual std::optional<SilentScanOutcome> PassingOverScan(int64_t perm, const TraitColumn& y,
+                                                           const CarriedFit& from) = 0;
 };
 
 // Fits each one when it is asked for, on the calling thread.
@@ -33,6 +49,8 @@ std::unique_ptr<FitSource> SerialFits(const RunInputs& in, LikelihoodMode mode);
 
 // Fits ahead on `threads` threads (threads - 1 workers, and the calling thread while it waits
 // for an outcome) and hands the outcomes over in order.
-std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads, LikelihoodMode mode);
+// The scheduler walks the scan's plan.
+std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, std::shared_ptr<const ScanPlan> plan, int threads,
+                                        LikelihoodMode mode);
 
 }  // namespace lodscan

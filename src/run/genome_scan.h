@@ -6,6 +6,7 @@
 #include "core/run_inputs.h"
 #include "report/console.h"
 #include "run/fit_source.h"
+#include "run/scan_plan.h"
 #include "run/trait_column.h"
 
 namespace lodscan {
@@ -15,13 +16,14 @@ enum class ScanForm { Reporting, Silent };
 // A stop that a fit met ends the run here, with its own report.
 void ReportFitStop(Output& out, FitStop stop);
 
-// Fits the model at every scan position of every group without a fixed gene, the fits
-// taken from `fits` in order, and returns the largest log10 likelihood of the scan, LH0
+// Fits the model at every scan position of the plan (every group without a fixed gene),
+// the fits taken from `fits` in order, and returns the largest log10 likelihood of the scan, LH0
 // when no position exceeds it. The reporting form writes a header per group and the
 // position lines; the silent form writes nothing. `carried` goes in as what the fit before
 // the scan handed on and comes out as what the scan's last fit hands on. `positions`
-// receives the number of positions of the scan.
-double GenomeScan(Output& out, const RunInputs& in, ScanForm form, int64_t perm, const TraitColumn& y, double LH0,
-                  CarriedFit& carried, FitSource& fits, int64_t& positions);
+// receives the number of positions fitted one by one in scan order (all of them, unless
+// the source passed over positions in a silent scan: then 0).
+double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, ScanForm form, int64_t perm,
+                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions);
 
 }  // namespace lodscan

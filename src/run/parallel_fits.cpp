@@ -13,10 +13,11 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "run/fit_source.h"
-#include "run/scan_cursor.h"
+#include "run/scan_plan.h"
 #include "run/worker_pool.h"
 
 namespace lodscan {
@@ -25,20 +26,25 @@ namespace {
 
 using Key = std::pair<int64_t, int64_t>;  // (permutation, position index; -1: no-QTL refit)
 constexpr int64_t NULL_FIT = -1;
+constexpr int64_t REST = -2;  // the positions of a silent scan other than its last
+
+// The same bits in every field (padding between fields is not compared).
+bool SameBits(const double* a, const double* b, std::size_t n) { return std::memcmp(a, b, sizeof(double) * n) == 0; }
 
 bool SameCarried(const CarriedFit& a, const CarriedFit& b) {
-  return a.NPAR == b.NPAR && std::memcmp(&a.point, &b.point, sizeof a.point) == 0;
+  constexpr std::size_t N = IMAX_PARAMETERS + 1;
+  return a.NPAR == b.NPAR && a.point.ITER == b.point.ITER && SameBits(a.point.X, b.point.X, N) &&
+         SameBits(a.point.STEP, b.point.STEP, N);
 }
 
 class Parallel final : public FitSource {
  public:
-  Parallel(const RunInputs& in, int threads, LikelihoodMode mode)
+  Parallel(const RunInputs& in, std::shared_ptr<const ScanPlan> plan, int threads, LikelihoodMode mode)
       : in_(in),
+        scan_(std::move(plan)),
         serial_(SerialFits(in, mode)),
         realColumn_(RealTrait(in)),
         window_(std::max(64, 32 * threads)),
-        realCursor_(in),
-        permCursor_(in),
         pool_(in, threads - 1, mode) {}
 
   FitOutcome NullFit(int64_t perm, const TraitColumn& y, const CarriedFit& from, int64_t nfree) override {
@@ -67,10 +73,32 @@ class Parallel final : public FitSource {
     return slot->outcome;
   }
 
-  void StartPermutations(int64_t nperm, int64_t positions, PermutationColumns& columns) override {
+  void StartPermutations(int64_t nperm, int64_t positions, PermutationColumns& columns,
+                         std::shared_ptr<const PassOverPlan> plan) override {
     nperm_ = nperm;
     positions_ = positions;
     columns_ = &columns;
+    passing_ = plan != nullptr && assumedNPAR_ == in_.NPAR &&
+               static_cast<int64_t>(plan->positions.size()) == positions;
+    plan_ = plan;
+    serial_->StartPermutations(nperm, positions, columns, std::move(plan));
+  }
+
+  // A permutation's last position and the job of its other positions, as queued ahead.
+  std::optional<SilentScanOutcome> PassingOverScan(int64_t perm, const TraitColumn& y, const CarriedFit& from) override {
+    if (plan_ == nullptr || from.NPAR != in_.NPAR) return std::nullopt;
+    if (!speculating_ || !passing_ || from.NPAR != assumedNPAR_) return Serially().PassingOverScan(perm, y, from);
+    const std::shared_ptr<FitSlot> last = Take({perm, positions_ - 1});
+    const std::shared_ptr<FitSlot> rest = positions_ > 1 ? Take({perm, REST}) : nullptr;
+    if (last == nullptr || (positions_ > 1 && rest == nullptr)) return Serially().PassingOverScan(perm, y, from);
+    const FitOutcome& outcome = last->outcome;
+    if (outcome.stop != FitStop::None || outcome.carried.NPAR != from.NPAR || (rest != nullptr && !rest->rest)) {
+      Serially();
+      return std::nullopt;
+    }
+    double maxLH = outcome.LH;
+    if (rest != nullptr && *rest->rest > maxLH) maxLH = *rest->rest;
+    return SilentScanOutcome{maxLH, outcome.carried};
   }
 
  private:
@@ -132,18 +160,15 @@ class Parallel final : public FitSource {
   }
 
   bool SubmitRealPosition() {
-    for (;;) {
-      const ScanCursor::Step step = realCursor_.Next();
-      if (step == ScanCursor::Step::Group) continue;
-      if (step == ScanCursor::Step::End) {
-        subPerm_ = 1;
-        return SubmitNext();
-      }
-      lastG_ = realCursor_.group();
-      lastPos_ = realCursor_.SCANPOS();
-      lastSlot_ = SubmitPosition(0, realIndex_++, lastG_, lastPos_, realColumn_);
-      return true;
+    if (realIndex_ == static_cast<int64_t>(scan_->positions.size())) {
+      subPerm_ = 1;
+      return SubmitNext();
     }
+    const ScanPosition& at = scan_->positions[static_cast<std::size_t>(realIndex_)];
+    lastG_ = at.g;
+    lastPos_ = at.scanpos;
+    lastSlot_ = SubmitPosition(0, realIndex_++, lastG_, lastPos_, realColumn_);
+    return true;
   }
 
   bool SubmitRefit() {
@@ -165,19 +190,34 @@ class Parallel final : public FitSource {
       return true;
     }
     lastSlot_ = SubmitPosition(subPerm_, positions_ - 1, lastG_, lastPos_, column_);
-    permCursor_ = ScanCursor(in_);
+    if (passing_) {
+      step_ = 2;
+      if (positions_ == 1) NextPermutation();
+      return true;
+    }
     permIndex_ = 0;
     step_ = 2;
     if (positions_ == 1) NextPermutation();
     return true;
   }
 
+  bool SubmitRest() {
+    FitJob job;
+    job.kind = FitJob::Kind::Rest;
+    job.column = column_;
+    job.from = StartOfRun(in_);
+    job.from.NPAR = assumedNPAR_;
+    job.plan = plan_;
+    Submit({subPerm_, REST}, std::move(job));
+    NextPermutation();
+    return true;
+  }
+
   bool SubmitOtherPosition() {
-    ScanCursor::Step step;
-    while ((step = permCursor_.Next()) == ScanCursor::Step::Group) {
-    }
-    if (step == ScanCursor::Step::End) return false;
-    SubmitPosition(subPerm_, permIndex_++, permCursor_.group(), permCursor_.SCANPOS(), column_);
+    if (passing_) return SubmitRest();
+    if (permIndex_ >= static_cast<int64_t>(scan_->positions.size())) return false;
+    const ScanPosition& at = scan_->positions[static_cast<std::size_t>(permIndex_)];
+    SubmitPosition(subPerm_, permIndex_++, at.g, at.scanpos, column_);
     if (permIndex_ == positions_ - 1) NextPermutation();
     return true;
   }
@@ -188,6 +228,7 @@ class Parallel final : public FitSource {
   }
 
   const RunInputs& in_;
+  std::shared_ptr<const ScanPlan> scan_;
   std::unique_ptr<FitSource> serial_;
   std::shared_ptr<const TraitColumn> realColumn_;
   const int64_t window_;
@@ -198,7 +239,6 @@ class Parallel final : public FitSource {
 
   // Where the work ahead stands.
   int64_t subPerm_ = 0;
-  ScanCursor realCursor_;
   int64_t realIndex_ = 0;
   int32_t lastG_ = 0;
   double lastPos_ = 0.0;
@@ -209,16 +249,18 @@ class Parallel final : public FitSource {
   int step_ = 0;
   std::shared_ptr<const TraitColumn> column_;
   std::shared_ptr<FitSlot> refitSlot_;
-  ScanCursor permCursor_;
   int64_t permIndex_ = 0;
+  std::shared_ptr<const PassOverPlan> plan_;
+  bool passing_ = false;  // each permutation's positions other than the last are one Rest job
 
   WorkerPool pool_;  // last: its workers stop before the rest goes
 };
 
 }  // namespace
 
-std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, int threads, LikelihoodMode mode) {
-  return std::make_unique<Parallel>(in, threads, mode);
+std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, std::shared_ptr<const ScanPlan> plan, int threads,
+                                        LikelihoodMode mode) {
+  return std::make_unique<Parallel>(in, std::move(plan), threads, mode);
 }
 
 }  // namespace lodscan

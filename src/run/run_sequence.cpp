@@ -23,6 +23,7 @@
 #include "run/console_answers.h"
 #include "run/fit_source.h"
 #include "run/genome_scan.h"
+#include "run/scan_plan.h"
 #include "run/progress_display.h"
 #include "run/thread_count.h"
 #include "run/trait_transform.h"
@@ -36,6 +37,7 @@ struct RunFits {
   InputSession& session;
   const RunOptions& options;
   const RunInputs& in;
+  const ScanPlan& plan;
   FitSource& fits;
   CarriedFit carried;
   int64_t positions = 0;  // scan positions per scan
@@ -49,6 +51,8 @@ double FitWithoutQtl(RunFits& run, int64_t perm, const TraitColumn& y, int64_t n
   return fit.LH;
 }
 
+LikelihoodMode ModeOfRun();
+
 // Each permutation refits the no-QTL model from where the last fit left X, STEP and ITER,
 // and scans silently; its maximum LOD is the permutation's line. Quiet output leaves out
 // the console's lines of every permutation, its LH NOT LINKED line too. On a terminal,
@@ -58,7 +62,8 @@ void PermutationTest(RunFits& run) {
   const int32_t nperm = AskPermutations(run.session, run.options.permutations);
   if (nperm <= 0) return;
   PermutationColumns columns(run.in);
-  run.fits.StartPermutations(nperm, run.positions, columns);
+  // What the silent scans' bounds need is made once, before the first permutation.
+  run.fits.StartPermutations(nperm, run.positions, columns, MakePassOverPlan(run.in, ModeOfRun(), run.plan));
   ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, nperm);
   // Counted in 64 bits: the last permutation may be the largest 4-byte integer.
   for (int64_t p = 1; p <= nperm; ++p) {
@@ -67,7 +72,8 @@ void PermutationTest(RunFits& run) {
     progress.BeforeConsole();
     if (!out.quiet) WriteNullFitConsoleLine(out, LH0);
     int64_t positions = 0;
-    const double LHMAX = GenomeScan(out, run.in, ScanForm::Silent, p, *y, LH0, run.carried, run.fits, positions);
+    const double LHMAX =
+        GenomeScan(out, run.in, run.plan, ScanForm::Silent, p, *y, LH0, run.carried, run.fits, positions);
     progress.BeforeConsole();
     WritePermutationLine(out, static_cast<int32_t>(p), LHMAX, LH0);
     columns.Release(p);
@@ -87,9 +93,10 @@ LikelihoodMode ModeOfRun() {
 }
 
 // One thread: every fit made in turn on the main thread, no worker started.
-std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, int threads) {
+std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
+                                         int threads) {
   const LikelihoodMode mode = ModeOfRun();
-  return threads <= 1 ? SerialFits(in, mode) : ParallelFits(in, threads, mode);
+  return threads <= 1 ? SerialFits(in, mode) : ParallelFits(in, plan, threads, mode);
 }
 
 int ThreadsOfRun() {
@@ -108,15 +115,17 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   Output& out = session.out;
   // From here on the inputs are read-only.
   const RunInputs& inputs = in;
-  const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, threads);
-  RunFits run{session, options, inputs, *fits, StartOfRun(inputs)};
+  // The scan's groups and positions, once the step is accepted.
+  const auto plan = std::make_shared<const ScanPlan>(MakeScanPlan(inputs));
+  const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, plan, threads);
+  RunFits run{session, options, inputs, *plan, *fits, StartOfRun(inputs)};
   const std::shared_ptr<const TraitColumn> y = RealTrait(inputs);
   // The run's first search counts the free flags as the file gives them.
   const double LH0 = FitWithoutQtl(run, 0, *y, inputs.NFREE_FILE);
   WriteNullFitConsoleLine(out, LH0);
   WriteNullFitResultLine(out, LH0, run.carried.point.X);
   const double LHMAX =
-      GenomeScan(out, inputs, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions);
+      GenomeScan(out, inputs, *plan, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions);
   WriteMaximumLine(out, LHMAX, LH0);
   if (inputs.NFIX == 0) PermutationTest(run);
   out.CloseResult();

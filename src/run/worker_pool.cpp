@@ -1,6 +1,8 @@
 // A small pool of worker threads that make fits, each worker with a fit state of its own.
 #include "run/worker_pool.h"
 
+#include <limits>
+
 namespace lodscan {
 
 WorkerPool::WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode)
@@ -77,6 +79,9 @@ void WorkerPool::Run(FitJob& job, FitState& fit) {
     Wait(*job.after);
     slot.from = job.after->outcome.carried;
     slot.outcome = FitWithoutQtl(in_, job.column->TRAIT.data(), slot.from, job.nfree, fit);
+  } else if (job.kind == FitJob::Kind::Rest) {
+    slot.rest = FitRestOfScan(in_, *job.plan, job.column->TRAIT.data(), job.from,
+                              -std::numeric_limits<double>::infinity(), fit);
   } else {
     slot.outcome = FitAtPosition(in_, job.column->TRAIT.data(), job.g, job.scanpos, job.from, fit);
   }

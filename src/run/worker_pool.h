@@ -6,11 +6,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "run/fit_steps.h"
+#include "run/pass_over.h"
 #include "run/trait_column.h"
 
 namespace lodscan {
@@ -20,25 +22,36 @@ namespace lodscan {
 struct FitSlot {
   FitOutcome outcome{};
   CarriedFit from{};
+  std::optional<double> rest;  // Rest: the largest value of the positions other than the last
   bool done = false;
   bool awaited = false;  // someone waits for it: its worker wakes the waiters when it is done
 };
 
-// One fit to make: the no-QTL refit from the outcome of the fit `after`, or the fit at
-// scan position (g, scanpos) with parameter count NPAR.
+// One fit to make: the no-QTL refit from the outcome of the fit `after`, the fit at
+// scan position (g, scanpos) with parameter count NPAR, or the positions of a silent scan
+// other than its last, passing over those the plan's bounds allow (FitRestOfScan).
 struct FitJob {
-  enum class Kind { Null, Position } kind = Kind::Position;
+  enum class Kind { Null, Position, Rest } kind = Kind::Position;
   std::shared_ptr<const TraitColumn> column;
   std::shared_ptr<FitSlot> after;  // Null: the fit it starts from
   int64_t nfree = 0;               // Null: the count of free flags
   int32_t g = 0;                   // Position
   double scanpos = 0.0;            // Position
-  CarriedFit from{};               // Position: the count in use and the start beyond it
+  CarriedFit from{};               // Position, Rest: the count in use and the start beyond it
+  std::shared_ptr<const PassOverPlan> plan;  // Rest
   std::shared_ptr<FitSlot> slot;
 };
 
 // The thread that waits for outcomes (the main thread) makes fits of the queue itself while
 // it waits, so `workers` threads beside it keep workers + 1 cores busy.
+//
+// The ordering rule that keeps the pool free of deadlock: a job may wait only on a job
+// queued before it (a no-QTL refit waits on the last scan position of the permutation
+// before it, which the scheduler queues first; with a scan of no positions, the refit
+// before it). Jobs are taken first in, first out, so the job waited on has been taken, by
+// a worker or by the waiting thread, before the waiting job is, and by induction over the
+// queue's order it ends. Every other job (scan positions, and a permutation's positions
+// other than the last) waits on nothing. Taking jobs in any other order can deadlock.
 class WorkerPool {
  public:
   WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode);

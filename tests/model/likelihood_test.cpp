@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "map_setup.h"
+#include "model/class_weights.h"
+#include "model/normal_density.h"
 
 namespace lodscan {
 namespace {
@@ -24,10 +26,9 @@ class Likelihood : public ::testing::Test, public test::ModelWorld {
   }
 };
 
-TEST(NormalDensity, UsesTheFourByteTwoPi) {
-  EXPECT_NEAR(NormalDensity(0.0, 1.0), 0.39894232026483589237, 1e-16);
-  EXPECT_NEAR(NormalDensity(1.0, 4.0), 0.1760326809718146705, 1e-16);
-  EXPECT_EQ(NormalDensity(0.5, 0.0), 0.0);
+TEST(Log10Density, UsesTheFourByteTwoPi) {
+  EXPECT_NEAR(std::pow(10.0L, Log10DensityTerm(Log10DensityFor(1.0), 0.0)), 0.39894232026483589237L, 1e-16L);
+  EXPECT_NEAR(std::pow(10.0L, Log10DensityTerm(Log10DensityFor(4.0), 1.0)), 0.1760326809718146705L, 1e-16L);
 }
 
 TEST_F(Likelihood, NotLinkedSumsTheLog10DensitiesAroundTheMean) {
@@ -35,7 +36,7 @@ TEST_F(Likelihood, NotLinkedSumsTheLog10DensitiesAroundTheMean) {
   X[1] = 0.25;
   X[9] = 2.0;
   EXPECT_NEAR(Value(), -2.1577535118258485974, 1e-14);
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(fit.work.CLASSW[k], 0.125) << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(NotLinkedWeightRow().w[k], 0.125) << k;
 }
 
 TEST_F(Likelihood, NotLinkedDependsOnlyOnTheMeanOfTheRoundedClassMeans) {
@@ -63,14 +64,14 @@ TEST_F(Likelihood, LinkedWeightsTheClassMeansByTheGeneProbabilities) {
   // Expected value 1.4619140625 from the class means 1, 1.5, 1.25, 1.125, 1.8125, ...
   EXPECT_NEAR(Value(), -0.37431898684643059101, 1e-15);
   const double weights[] = {0.0, 0.0, 0.0, 0.375, 0.0, 0.125, 0.375, 0.125};
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(fit.work.CLASSW[k], weights[k - 1]) << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(LinkedWeightRow(0.5, 0.25, 1.0).w[k], weights[k - 1]) << k;
   EXPECT_EQ(fit.work.CLASSMEAN[8], 1.9921875f);
 
   // New probabilities for the individual give new weights: gene 3 now has genotype 3.
   fit.PQ[3][1] = 0.0;
-  Value();
+  EXPECT_NE(Value(), -0.37431898684643059101);
   const double moved[] = {0.375, 0.375, 0.125, 0.0, 0.125, 0.0, 0.0, 0.0};
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(fit.work.CLASSW[k], moved[k - 1]) << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(LinkedWeightRow(0.5, 0.25, 0.0).w[k], moved[k - 1]) << k;
 }
 
 TEST_F(Likelihood, SameProbabilityAtAllGenesPutsAnIndividualWhollyInAnEndClass) {
@@ -83,8 +84,7 @@ TEST_F(Likelihood, SameProbabilityAtAllGenesPutsAnIndividualWhollyInAnEndClass) 
 }
 
 TEST_F(Likelihood, ResidualsFarBeyondTheDensitysRangeGiveFiniteTerms) {
-  SetTraits({200.0});
-  EXPECT_EQ(NormalDensity(200.0, 1.0), 0.0);
+  SetTraits({200.0});  // a density of 8-byte reals would be 0 here
   EXPECT_NEAR(Value(), -8686.2887279558197209, 1e-11);
   SetTraits({1e150});
   EXPECT_TRUE(std::isfinite(Value()));

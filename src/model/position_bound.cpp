@@ -1,0 +1,283 @@
+// An upper bound on the log10 likelihood at one scan position, from least squares over the
+// groups of individuals with the same probability (docs/position-bound.md derives it).
+#include "model/position_bound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <numbers>
+#include <unordered_map>
+
+#include "model/normal_density.h"
+
+namespace lodscan {
+
+namespace {
+
+constexpr long double V64 = 0x1p-64L;  // unit roundoff with a 64-bit mantissa
+constexpr long double U53 = 0x1p-53L;  // unit roundoff of an 8-byte real
+constexpr long double ETA = 0x1p-23L;  // expected values' distance from the columns, per unit of coefficients
+constexpr long double SLACK = 0x1p-40L;
+constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
+
+int ColumnsOf(const BoundColumns& columns, int* degrees) {
+  int k = 0;
+  for (int d = 0; d < 4; ++d) {
+    if (columns.degree[d]) degrees[k++] = d;
+  }
+  return k;
+}
+
+// The columns' values for probability p: 1, p, p*p, p*p*p, each product rounded to a 64-bit
+// mantissa. The bound is taken over the span of exactly these numbers.
+void ColumnValues(double p, const int* degrees, int k, long double* x) {
+  const long double p1 = p;
+  const long double p2 = p1 * p1;
+  const long double p3 = p2 * p1;
+  const long double powers[4] = {1.0L, p1, p2, p3};
+  for (int j = 0; j < k; ++j) x[j] = powers[degrees[j]];
+}
+
+// M = L L^T; false when a pivot is not positive.
+bool Cholesky(const long double (&M)[4][4], int k, long double (&L)[4][4]) {
+  for (int i = 0; i < k; ++i) {
+    for (int j = 0; j <= i; ++j) {
+      long double s = M[i][j];
+      for (int l = 0; l < j; ++l) s -= L[i][l] * L[j][l];
+      if (i == j) {
+        if (!(s > 0.0L)) return false;
+        L[i][i] = std::sqrt(s);
+      } else {
+        L[i][j] = s / L[j][j];
+      }
+    }
+  }
+  return true;
+}
+
+// T = L^-1 (lower triangular), by forward substitution column by column.
+void InverseOfFactor(const long double (&L)[4][4], int k, long double (&T)[4][4]) {
+  for (int c = 0; c < k; ++c) {
+    for (int i = 0; i < k; ++i) {
+      long double s = i == c ? 1.0L : 0.0L;
+      for (int l = 0; l < i; ++l) s -= L[i][l] * T[l][c];
+      T[i][c] = i < c ? 0.0L : s / L[i][i];
+    }
+  }
+}
+
+// A proven lower bound on the smallest eigenvalue of the real M (within errM of the
+// computed one): B = T M T^T is near the identity; Gershgorin's discs of B, widened by the
+// rounding of B and by errM carried through T, bound B's eigenvalues from below, and
+// x^T M x >= lambda_min(B) |x|^2 / |T|^2 with |T|_2 <= |T|_F. 0 when nothing positive is proven.
+long double SmallestEigenvalueBound(const PositionGroups& pos) {
+  const int k = pos.k;
+  long double T[4][4]{};
+  InverseOfFactor(pos.L, k, T);
+  long double TM[4][4]{}, TE[4][4]{};
+  const long double gamma = (2 * k + 4) * V64;
+  for (int i = 0; i < k; ++i) {
+    for (int j = 0; j < k; ++j) {
+      for (int l = 0; l < k; ++l) {
+        TM[i][j] += T[i][l] * pos.M[l][j];
+        TE[i][j] += std::fabs(T[i][l]) * (pos.errM[l][j] + 2.0L * gamma * std::fabs(pos.M[l][j]));
+      }
+    }
+  }
+  long double lowest = std::numeric_limits<long double>::infinity();
+  for (int i = 0; i < k; ++i) {
+    long double disc = 0.0L;
+    long double centre = 0.0L;
+    for (int j = 0; j < k; ++j) {
+      long double b = 0.0L, e = 0.0L;
+      for (int l = 0; l < k; ++l) {
+        b += TM[i][l] * T[j][l];
+        e += TE[i][l] * std::fabs(T[j][l]);
+      }
+      e *= 1.01L;
+      if (i == j) {
+        centre = b - e;
+      } else {
+        disc += std::fabs(b) + e;
+      }
+    }
+    lowest = std::min(lowest, centre - disc);
+  }
+  long double frobenius = 0.0L;
+  for (int i = 0; i < k; ++i) {
+    for (int j = 0; j < k; ++j) frobenius += T[i][j] * T[i][j];
+  }
+  if (!(lowest > 0.0L) || !(frobenius > 0.0L) || !std::isfinite(frobenius)) return 0.0L;
+  return lowest * (1.0L - SLACK) / (frobenius * (1.0L + SLACK));
+}
+
+void FormMomentMatrix(PositionGroups& pos, const int* degrees) {
+  const int k = pos.k;
+  for (std::size_t g = 0; g < pos.p.size(); ++g) {
+    long double x[4];
+    ColumnValues(pos.p[g], degrees, k, x);
+    for (int i = 0; i < k; ++i) {
+      for (int j = 0; j < k; ++j) pos.M[i][j] += static_cast<long double>(pos.size[g]) * x[i] * x[j];
+    }
+  }
+  // Every term is non-negative: each product rounds twice and the sum of G terms G - 1 times.
+  const long double factor = (static_cast<long double>(pos.p.size()) + 3.0L) * V64 * 1.01L;
+  for (int i = 0; i < k; ++i) {
+    for (int j = 0; j < k; ++j) pos.errM[i][j] = factor * pos.M[i][j];
+  }
+}
+
+}  // namespace
+
+PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumns& columns) {
+  PositionGroups pos;
+  int degrees[4];
+  pos.k = ColumnsOf(columns, degrees);
+  if (n <= 0 || n > 65535 || pos.k == 0) return pos;
+  pos.group.assign(static_cast<std::size_t>(n) + 1, 0);
+  std::unordered_map<uint64_t, uint16_t> index;
+  for (int32_t i = 1; i <= n; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, &prob[i], sizeof bits);
+    const auto [it, added] = index.emplace(bits, static_cast<uint16_t>(pos.p.size()));
+    if (added) {
+      pos.p.push_back(prob[i]);
+      pos.size.push_back(0);
+    }
+    pos.group[i] = it->second;
+    ++pos.size[it->second];
+  }
+  FormMomentMatrix(pos, degrees);
+  if (Cholesky(pos.M, pos.k, pos.L)) pos.mu = SmallestEigenvalueBound(pos);
+  return pos;
+}
+
+TraitSums SumsOfTrait(const double* trait, int32_t n) {
+  TraitSums sums;
+  for (int32_t i = 1; i <= n; ++i) {
+    const long double y = trait[i];
+    sums.squares += y * y;
+    sums.sizes += std::fabs(y);
+  }
+  return sums;
+}
+
+namespace {
+
+// An upper bound on the largest share of the trait's sum of squares that the columns can
+// take, |P y|^2 = b^T M^-1 b with b = X^T y, from an approximate solution beta of M beta = b:
+// b^T M^-1 b = q + r^T M^-1 r <= q + |r|^2 / mu with q = 2 beta.b - beta.M beta, r = b - M beta;
+// the computed b lies within eb of the real one, which adds |eb| / sqrt(mu) to the root.
+long double ProjectionBound(const PositionGroups& pos, const int* degrees, const TraitSums& sums, int32_t n) {
+  const int k = pos.k;
+  long double b[4] = {0.0L, 0.0L, 0.0L, 0.0L};
+  for (std::size_t g = 0; g < pos.p.size(); ++g) {
+    long double x[4];
+    ColumnValues(pos.p[g], degrees, k, x);
+    for (int j = 0; j < k; ++j) b[j] += static_cast<long double>(sums.groupSums[g]) * x[j];
+  }
+  // beta by the Cholesky factor.
+  long double z[4], beta[4];
+  for (int i = 0; i < k; ++i) {
+    long double s = b[i];
+    for (int l = 0; l < i; ++l) s -= pos.L[i][l] * z[l];
+    z[i] = s / pos.L[i][i];
+  }
+  for (int i = k - 1; i >= 0; --i) {
+    long double s = z[i];
+    for (int l = i + 1; l < k; ++l) s -= pos.L[l][i] * beta[l];
+    beta[i] = s / pos.L[i][i];
+  }
+  const long double gammaK = (2 * k + 4) * V64 * 1.01L;
+  long double q = 0.0L, eq = 0.0L, r2 = 0.0L;
+  for (int i = 0; i < k; ++i) {
+    long double mb = 0.0L, emb = 0.0L, amb = 0.0L;
+    for (int l = 0; l < k; ++l) {
+      mb += pos.M[i][l] * beta[l];
+      amb += std::fabs(pos.M[i][l] * beta[l]);
+      emb += pos.errM[i][l] * std::fabs(beta[l]);
+    }
+    emb += gammaK * amb;
+    const long double r = b[i] - mb;
+    const long double rUp = std::fabs(r) * (1.0L + 2.0L * V64) + emb;
+    r2 += rUp * rUp;
+    q += 2.0L * beta[i] * b[i] - beta[i] * mb;
+    eq += std::fabs(beta[i]) * emb + gammaK * (2.0L * std::fabs(beta[i] * b[i]) + std::fabs(beta[i] * mb));
+  }
+  const long double quad = std::max(0.0L, q + eq + r2 * (1.0L + SLACK) / pos.mu);
+  // Each b_j sums n values into the groups in 8-byte reals, then G products in 64-bit
+  // arithmetic: within (n + G + 4) u of the sizes' sum (every column value lies in [0, 1]).
+  const long double eb = (static_cast<long double>(n) + static_cast<long double>(pos.p.size()) + 4.0L) * U53 * 1.01L *
+                         sums.sizes * std::sqrt(static_cast<long double>(k));
+  const long double root = std::sqrt(quad) * (1.0L + 2.0L * V64) + eb / std::sqrt(pos.mu) * (1.0L + SLACK);
+  return root * root * (1.0L + SLACK);
+}
+
+// The largest value over the variance of -(1 - D) kappa SSR / (2V) + n (1 +- D) log10(C(V)),
+// the exact evaluation's value with its roundings carried as the relative D (the larger
+// sign of both), and the margin of this formula's own roundings. With a = 1 +- D and
+// g = log10((1 - D) SSR K' / n), the value -(n/2) a (kappa + g - log10 a) is at most
+// -(n/2) a (kappa + g) + (n/2) a kappa D for a = 1 + D (log10 a <= kappa D) and at most
+// -(n/2) a (kappa + g) for a = 1 - D (log10 a < 0): one logarithm for both.
+double LargestOverVariance(long double ssr, int32_t n) {
+  const long double nn = n;
+  const long double D = (nn + 8.0L) * 0x1p-51L;
+  const long double kappa = std::numbers::log10e_v<long double>;
+  const long double twoPi = TWO_PI_4BYTE;
+  const long double lg = std::log10((1.0L - D) * ssr * twoPi / nn);
+  long double best = -std::numeric_limits<long double>::infinity();
+  long double size = 0.0L;
+  for (const long double s : {1.0L, -1.0L}) {
+    const long double a = 1.0L + s * D;
+    const long double widen = s > 0.0L ? (nn / 2.0L) * a * kappa * D : 0.0L;
+    best = std::max(best, -(nn / 2.0L) * a * (kappa + lg) + widen);
+    size = std::max(size, (nn / 2.0L) * a * (kappa + std::fabs(lg) + kappa * D));
+  }
+  const long double bound = best + SLACK * (std::fabs(best) + size) + nn * U53 + nn * 0x1p-900L;
+  if (!std::isfinite(bound)) return NO_BOUND;
+  // Rounded to an 8-byte real: the slack above is far larger than that rounding.
+  return static_cast<double>(bound);
+}
+
+// The groups' sums of the trait in four interleaved tables (individual i adds to table
+// i mod 4), so that consecutive individuals of one group do not wait on each other; the
+// tables are added at the end. A group's sum thus rounds at most n_g + 3 times.
+void SumGroups(const PositionGroups& pos, const double* trait, int32_t n, TraitSums& sums) {
+  const std::size_t G = pos.p.size();
+  sums.groupSums.assign(4 * G, 0.0);
+  double* t[4] = {sums.groupSums.data(), sums.groupSums.data() + G, sums.groupSums.data() + 2 * G,
+                  sums.groupSums.data() + 3 * G};
+  const uint16_t* group = pos.group.data();
+  int32_t i = 1;
+  for (; i + 3 <= n; i += 4) {
+    t[0][group[i]] += trait[i];
+    t[1][group[i + 1]] += trait[i + 1];
+    t[2][group[i + 2]] += trait[i + 2];
+    t[3][group[i + 3]] += trait[i + 3];
+  }
+  for (; i <= n; ++i) t[0][group[i]] += trait[i];
+  for (std::size_t g = 0; g < G; ++g) t[0][g] = (t[0][g] + t[1][g]) + (t[2][g] + t[3][g]);
+}
+
+}  // namespace
+
+double PositionBound(const PositionGroups& pos, const BoundColumns& columns, const double* trait, int32_t n,
+                     TraitSums& sums) {
+  if (n <= 0 || !(pos.mu > 0.0L) || pos.group.size() != static_cast<std::size_t>(n) + 1) return NO_BOUND;
+  int degrees[4];
+  ColumnsOf(columns, degrees);
+  SumGroups(pos, trait, n, sums);
+  const long double nn = n;
+  const long double squares = sums.squares * (1.0L - (nn + 2.0L) * V64 * 1.01L);
+  const long double least = squares - ProjectionBound(pos, degrees, sums, n);
+  if (!(least > 0.0L)) return NO_BOUND;
+  const long double eta = std::sqrt(nn) * ETA * columns.coefficientBound * (1.0L + SLACK);
+  const long double root = std::sqrt(least) * (1.0L - 2.0L * V64) - eta;
+  if (!(root > 0.0L)) return NO_BOUND;
+  const long double ssr = root * root * (1.0L - 4.0L * V64);
+  if (!(ssr > 0.0L) || !std::isfinite(ssr)) return NO_BOUND;
+  return LargestOverVariance(ssr, n);
+}
+
+}  // namespace lodscan
