@@ -15,6 +15,7 @@
 #include "model/qtl_probability.h"
 #include "model/trait_groups.h"
 #include "run/fit_steps.h"
+#include "run/run_sequence.h"
 #include "run/scan_cursor.h"
 #include "run/trait_column.h"
 #include "run/trait_transform.h"
@@ -32,13 +33,8 @@ const RunInputs& Example() {
     }
     Output out;
     InputSession session(out);
-    ReadControlHead(session, *inputs);
-    ReadDataFile(session, *inputs);
-    BuildGroupEnds(*inputs);
-    CheckGroupCount(out, *inputs);
-    ReadParameterFile(session, *inputs);
-    ReadFixedGenes(session, *inputs);
-    TransformTrait(*inputs);
+    ReadInputFiles(session, *inputs);
+    TransformTrait(out, *inputs);
     inputs->SCANSTEP = 1.0;
     return inputs;
   }();

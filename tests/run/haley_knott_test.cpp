@@ -12,6 +12,7 @@
 #include "input/input_session.h"
 #include "input/parameter_file.h"
 #include "run/fit_steps.h"
+#include "run/run_sequence.h"
 #include "run/scan_cursor.h"
 #include "run/trait_column.h"
 #include "run/trait_transform.h"
@@ -71,12 +72,7 @@ TEST(HaleyKnott, ScanAgreesWithLeastSquaresOnTheTransformedTrait) {
     FolderOfCross folder(synthetic::MakeCross(spec));
     Output out;
     InputSession session(out);
-    ReadControlHead(session, *in);
-    ReadDataFile(session, *in);
-    BuildGroupEnds(*in);
-    CheckGroupCount(out, *in);
-    ReadParameterFile(session, *in);
-    ReadFixedGenes(session, *in);
+    ReadInputFiles(session, *in);
     TransformTrait(out, *in);
   }
   in->SCANSTEP = 2.0;
