@@ -97,8 +97,8 @@ void ReadIndividualRows(CsvReader& csv, const CrossLayout& layout, const CrossCh
   long number = 0;
   GenotypeCodes codes(choices);
   while (csv.Next(row)) ReadRow(RowReading{csv.file(), layout, choices, row, ++number, codes}, cross);
-  if (number == 0) Fail(Place(csv.file(), csv.line()), "no individual: the file ends after its three map rows");
-  if (cross.individuals.empty()) Fail(Place(csv.file(), 0), "no individual has a value of trait " + cross.traitName);
+  if (number == 0) Fail(Place{csv.file(), csv.line()}, "no individual: the file ends after its three map rows");
+  if (cross.individuals.empty()) Fail(Place{csv.file(), 0}, "no individual has a value of trait " + cross.traitName);
   codes.Resolve(cross);
 }
 
