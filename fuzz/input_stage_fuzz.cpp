@@ -27,6 +27,7 @@
 #include "run/console_answers.h"
 #include "run/fit_source.h"
 #include "run/genome_scan.h"
+#include "run/scan_plan.h"
 #include "report/run_end.h"
 #include "run/run_options.h"
 #include "run/run_sequence.h"
@@ -71,7 +72,8 @@ void InputStage(InputSession& session, RunInputs& in) {
   WriteNullFitConsoleLine(out, null.LH);
   WriteNullFitResultLine(out, null.LH, carried.point.X);
   int64_t positions = 0;
-  const double LHMAX = GenomeScan(out, in, ScanForm::Reporting, 0, *y, null.LH, carried, *fits, positions);
+  const ScanPlan plan = MakeScanPlan(in);
+  const double LHMAX = GenomeScan(out, in, plan, ScanForm::Reporting, 0, *y, null.LH, carried, *fits, positions);
   WriteMaximumLine(out, LHMAX, null.LH);
   if (in.NFIX == 0) AskPermutations(session, std::nullopt);
 }
