@@ -129,16 +129,8 @@ std::vector<ScanLine> Profile(const std::string& result) {
   return profile;
 }
 
-Imported Import(const Sandbox& box, TraitTransform transform) {
-  ImportOptions options;
-  options.csv = box.dir() + "/cross.csv";
-  options.choices.transform = transform;
-  std::ostringstream out, err;
-  Imported run;
-  run.status = RunImport(options, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
+Imported Import(const Sandbox& box, const char* transform) {
+  return RunImportIn(box, {"@/cross.csv", "--transform", transform});
 }
 
 struct Scale {
@@ -158,7 +150,7 @@ TEST(TraitScales, AsMeasuredTheProfileIsTheLeastSquaresProfileOfTheRawTrait) {
     const GeneratedCross cross = Generate(seed++, scale.mean, scale.sd);
     Sandbox box;
     box.Write("cross.csv", Csv(cross));
-    const Imported imported = Import(box, TraitTransform::None);
+    const Imported imported = Import(box, "none");
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("analysed as measured (--transform none)"), std::string::npos) << imported.out;
     EXPECT_NE(box.Read("cross/cross.dat").find("trait y; as measured"), std::string::npos);
@@ -187,7 +179,7 @@ TEST(TraitScales, TransformedByTheProgramTheLostAndTheNegativeAreRefused) {
     SCOPED_TRACE(scale.name);
     Sandbox box;
     box.Write("cross.csv", Csv(Generate(seed++, scale.mean, scale.sd)));
-    const Imported imported = Import(box, TraitTransform::Fixed);
+    const Imported imported = Import(box, "fixed");
     EXPECT_EQ(imported.status, scale.fixedRefused ? 1 : 0) << imported.err;
     EXPECT_EQ(box.Exists("cross"), !scale.fixedRefused);
     if (scale.mean == 0.05) {
