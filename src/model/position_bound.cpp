@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 
 #include "model/normal_density.h"
 
@@ -148,6 +149,7 @@ PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumn
     pos.group[i] = it->second;
     ++pos.size[it->second];
   }
+  pos.roundings = static_cast<long double>(n) + 3.0L;
   FormMomentMatrix(pos, degrees);
   if (Cholesky(pos.M, pos.k, pos.L)) pos.mu = SmallestEigenvalueBound(pos);
   return pos;
@@ -169,14 +171,33 @@ namespace {
 // take, |P y|^2 = b^T M^-1 b with b = X^T y, from an approximate solution beta of M beta = b:
 // b^T M^-1 b = q + r^T M^-1 r <= q + |r|^2 / mu with q = 2 beta.b - beta.M beta, r = b - M beta;
 // the computed b lies within eb of the real one, which adds |eb| / sqrt(mu) to the root.
-long double ProjectionBound(const PositionGroups& pos, const int* degrees, const TraitSums& sums, int32_t n) {
-  const int k = pos.k;
-  long double b[4] = {0.0L, 0.0L, 0.0L, 0.0L};
-  for (std::size_t g = 0; g < pos.p.size(); ++g) {
+// b = sum_g S_g x_g with the column values of ColumnValues. Columns among 1 and p (a
+// model without pairs) take the same products without forming the higher powers.
+void FormB(const PositionGroups& pos, const int* degrees, int k, const double* S, long double* b) {
+  const std::size_t G = pos.p.size();
+  if (degrees[k - 1] <= 1) {
+    long double b0 = 0.0L, b1 = 0.0L;
+    for (std::size_t g = 0; g < G; ++g) {
+      const long double s = S[g];
+      b0 += s;
+      b1 += s * static_cast<long double>(pos.p[g]);
+    }
+    for (int j = 0; j < k; ++j) b[j] = degrees[j] == 0 ? b0 : b1;
+    return;
+  }
+  for (std::size_t g = 0; g < G; ++g) {
     long double x[4];
     ColumnValues(pos.p[g], degrees, k, x);
-    for (int j = 0; j < k; ++j) b[j] += static_cast<long double>(sums.groupSums[g]) * x[j];
+    for (int j = 0; j < k; ++j) b[j] += static_cast<long double>(S[g]) * x[j];
   }
+}
+
+// `roundings` is C of the group sums (their errors total at most C u sum|y|).
+long double ProjectionBound(const PositionGroups& pos, const int* degrees, const TraitSums& sums,
+                            long double roundings) {
+  const int k = pos.k;
+  long double b[4] = {0.0L, 0.0L, 0.0L, 0.0L};
+  FormB(pos, degrees, k, sums.groupSums.data(), b);
   // beta by the Cholesky factor.
   long double z[4], beta[4];
   for (int i = 0; i < k; ++i) {
@@ -206,10 +227,11 @@ long double ProjectionBound(const PositionGroups& pos, const int* degrees, const
     eq += std::fabs(beta[i]) * emb + gammaK * (2.0L * std::fabs(beta[i] * b[i]) + std::fabs(beta[i] * mb));
   }
   const long double quad = std::max(0.0L, q + eq + r2 * (1.0L + SLACK) / pos.mu);
-  // Each b_j sums n values into the groups in 8-byte reals, then G products in 64-bit
-  // arithmetic: within (n + G + 4) u of the sizes' sum (every column value lies in [0, 1]).
-  const long double eb = (static_cast<long double>(n) + static_cast<long double>(pos.p.size()) + 4.0L) * U53 * 1.01L *
-                         sums.sizes * std::sqrt(static_cast<long double>(k));
+  // Each b_j takes the group sums (errors totalling C u of the sizes' sum), then G products
+  // in 64-bit arithmetic: within (C + G + 1) u of the sizes' sum (every column value lies in
+  // [0, 1]). Summed afresh, C = n + 3.
+  const long double eb = (roundings + static_cast<long double>(pos.p.size()) + 1.0L) * U53 * 1.01L * sums.sizes *
+                         std::sqrt(static_cast<long double>(k));
   const long double root = std::sqrt(quad) * (1.0L + 2.0L * V64) + eb / std::sqrt(pos.mu) * (1.0L + SLACK);
   return root * root * (1.0L + SLACK);
 }
@@ -260,17 +282,35 @@ void SumGroups(const PositionGroups& pos, const double* trait, int32_t n, TraitS
   for (std::size_t g = 0; g < G; ++g) t[0][g] = (t[0][g] + t[1][g]) + (t[2][g] + t[3][g]);
 }
 
-}  // namespace
+// The groups' sums at `here` from those of the position before (in sums.groupSums, which
+// then become sums.previousSums): every intermediate value is, in real arithmetic, a sum of
+// distinct individuals' values, so each of the G + 2 moves' operations rounds by at most
+// u (sum|y| + the errors so far); C counts them.
+void CarryGroupSums(const PositionGroups& here, const double* trait, TraitSums& sums) {
+  std::swap(sums.groupSums, sums.previousSums);
+  sums.groupSums.assign(here.p.size(), 0.0);
+  double* next = sums.groupSums.data();
+  const double* before = sums.previousSums.data();
+  for (std::size_t g = 0; g < here.into.size(); ++g) next[here.into[g]] += before[g];
+  for (const GroupMove& move : here.moves) {
+    next[move.from] -= trait[move.ind];
+    next[move.to] += trait[move.ind];
+  }
+}
 
-double PositionBound(const PositionGroups& pos, const BoundColumns& columns, const double* trait, int32_t n,
-                     TraitSums& sums) {
-  if (n <= 0 || !(pos.mu > 0.0L) || pos.group.size() != static_cast<std::size_t>(n) + 1) return NO_BOUND;
+bool HasGroups(const PositionGroups& pos, int32_t n) {
+  return n > 0 && pos.group.size() == static_cast<std::size_t>(n) + 1;
+}
+
+// The bound from the position's group sums in `sums`, whose rounding C counts.
+double BoundFromSums(const PositionGroups& pos, const BoundColumns& columns, const TraitSums& sums, int32_t n,
+                     long double roundings) {
+  if (!(pos.mu > 0.0L)) return NO_BOUND;
   int degrees[4];
   ColumnsOf(columns, degrees);
-  SumGroups(pos, trait, n, sums);
   const long double nn = n;
   const long double squares = sums.squares * (1.0L - (nn + 2.0L) * V64 * 1.01L);
-  const long double least = squares - ProjectionBound(pos, degrees, sums, n);
+  const long double least = squares - ProjectionBound(pos, degrees, sums, roundings);
   if (!(least > 0.0L)) return NO_BOUND;
   const long double eta = std::sqrt(nn) * ETA * columns.coefficientBound * (1.0L + SLACK);
   const long double root = std::sqrt(least) * (1.0L - 2.0L * V64) - eta;
@@ -278,6 +318,84 @@ double PositionBound(const PositionGroups& pos, const BoundColumns& columns, con
   const long double ssr = root * root * (1.0L - 4.0L * V64);
   if (!(ssr > 0.0L) || !std::isfinite(ssr)) return NO_BOUND;
   return LargestOverVariance(ssr, n);
+}
+
+// The most rounding the walk lets the sums gather before it sums a position afresh.
+long double MostRoundings(int32_t n) { return 16.0L * (static_cast<long double>(n) + 3.0L); }
+
+// The group at `here` that most members of each group before go to.
+std::vector<uint16_t> LargestShares(const PositionGroups& before, const PositionGroups& here, int32_t n) {
+  const std::size_t gb = before.p.size();
+  std::vector<int32_t> start(gb + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) ++start[before.group[static_cast<std::size_t>(i)] + 1u];
+  for (std::size_t g = 0; g < gb; ++g) start[g + 1] += start[g];
+  std::vector<int32_t> members(static_cast<std::size_t>(n));
+  std::vector<int32_t> placed(start.begin(), start.end() - 1);
+  for (int32_t i = 1; i <= n; ++i) members[static_cast<std::size_t>(placed[before.group[static_cast<std::size_t>(i)]]++)] = i;
+  std::vector<uint16_t> into(gb, 0);
+  std::vector<int32_t> tally(here.p.size(), 0);
+  for (std::size_t g = 0; g < gb; ++g) {
+    int32_t best = -1;
+    for (int32_t m = start[g]; m < start[g + 1]; ++m) {
+      const uint16_t h = here.group[static_cast<std::size_t>(members[static_cast<std::size_t>(m)])];
+      if (++tally[h] > best) {
+        best = tally[h];
+        into[g] = h;
+      }
+    }
+    for (int32_t m = start[g]; m < start[g + 1]; ++m) tally[here.group[static_cast<std::size_t>(members[static_cast<std::size_t>(m)])]] = 0;
+  }
+  return into;
+}
+
+}  // namespace
+
+void LinkToPrevious(const PositionGroups& before, PositionGroups& here, int32_t n) {
+  here.fresh = true;
+  here.into.clear();
+  here.moves.clear();
+  if (!HasGroups(before, n) || !HasGroups(here, n)) return;
+  std::vector<uint16_t> into = LargestShares(before, here, n);
+  std::vector<GroupMove> moves;
+  for (int32_t i = 1; i <= n; ++i) {
+    const uint16_t carried = into[before.group[static_cast<std::size_t>(i)]];
+    const uint16_t own = here.group[static_cast<std::size_t>(i)];
+    if (own != carried) moves.push_back(GroupMove{i, carried, own});
+  }
+  const std::size_t operations = into.size() + 2 * moves.size();
+  const long double roundings = before.roundings + 1.01L * static_cast<long double>(operations);
+  // Summing afresh takes n operations: carrying must cost clearly less.
+  if (2 * operations >= static_cast<std::size_t>(n) || roundings > MostRoundings(n)) return;
+  here.fresh = false;
+  here.into = std::move(into);
+  here.moves = std::move(moves);
+  here.roundings = roundings;
+}
+
+double PositionBound(const PositionGroups& pos, const BoundColumns& columns, const double* trait, int32_t n,
+                     TraitSums& sums) {
+  if (!HasGroups(pos, n)) return NO_BOUND;
+  SumGroups(pos, trait, n, sums);
+  return BoundFromSums(pos, columns, sums, n, static_cast<long double>(n) + 3.0L);
+}
+
+void PositionBounds(const std::vector<PositionGroups>& positions, std::size_t count, const BoundColumns& columns,
+                    const double* trait, int32_t n, TraitSums& sums, double* bound) {
+  for (std::size_t k = 0; k < count && k < positions.size(); ++k) {
+    const PositionGroups& pos = positions[k];
+    // A position without groups has no bound; the one after it is summed afresh.
+    if (!HasGroups(pos, n)) {
+      bound[k] = NO_BOUND;
+      continue;
+    }
+    if (pos.fresh || k == 0) {
+      SumGroups(pos, trait, n, sums);
+      bound[k] = BoundFromSums(pos, columns, sums, n, static_cast<long double>(n) + 3.0L);
+    } else {
+      CarryGroupSums(pos, trait, sums);
+      bound[k] = BoundFromSums(pos, columns, sums, n, pos.roundings);
+    }
+  }
 }
 
 }  // namespace lodscan

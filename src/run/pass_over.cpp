@@ -122,8 +122,11 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
   auto plan = std::make_shared<PassOverPlan>();
   if (!PremisesHold(in, mode, plan->columns)) return nullptr;
   const int32_t n = IndividualsInTable(in);
-  const std::size_t perPosition = (static_cast<std::size_t>(n) + 1) * (sizeof(uint16_t) + sizeof(double) + sizeof(int32_t)) +
-                                  sizeof(PositionGroups);
+  // The groups of each individual, the groups' probabilities, sizes and links to the
+  // position before, and the moves (fewer than n / 4).
+  const std::size_t individuals = static_cast<std::size_t>(n) + 1;
+  const std::size_t perPosition = individuals * (2 * sizeof(uint16_t) + sizeof(double) + sizeof(int32_t)) +
+                                  (individuals / 4 + 1) * sizeof(GroupMove) + sizeof(PositionGroups);
   try {
     plan->positions = scan.positions;
     if (plan->positions.empty() || perPosition * plan->positions.size() > PASS_OVER_MEMORY) return nullptr;
@@ -133,6 +136,7 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
       PlaceGeneSlots(in, at.g, at.scanpos, fit->slots);
       if (!FillQtlProbabilities(in, *fit)) return nullptr;
       plan->groups.push_back(GroupsAtPosition(fit->PQ[NSLOT], n, plan->columns));
+      if (plan->groups.size() > 1) LinkToPrevious(plan->groups[plan->groups.size() - 2], plan->groups.back(), n);
     }
   } catch (const std::bad_alloc&) {
     return nullptr;
@@ -146,7 +150,7 @@ std::optional<double> FitRestOfScan(const RunInputs& in, const PassOverPlan& pla
   const std::size_t count = plan.positions.size() - 1;
   TraitSums sums = SumsOfTrait(trait, n);
   std::vector<double> bound(count);
-  for (std::size_t k = 0; k < count; ++k) bound[k] = PositionBound(plan.groups[k], plan.columns, trait, n, sums);
+  PositionBounds(plan.groups, count, plan.columns, trait, n, sums, bound.data());
   std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bound[a] > bound[b]; });

@@ -1,22 +1,13 @@
 // The scan of a cross beyond the old limits against an independent least-squares fit of the same model.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 
-#include "core/run_inputs.h"
-#include "input/control_file.h"
-#include "input/data_file.h"
-#include "input/input_session.h"
-#include "input/parameter_file.h"
 #include "run/fit_steps.h"
-#include "run/run_sequence.h"
+#include "run/generated_cross.h"
 #include "run/scan_cursor.h"
 #include "run/trait_column.h"
-#include "run/trait_transform.h"
-#include "synthetic/synthetic_cross.h"
 
 namespace lodscan {
 namespace {
@@ -40,25 +31,6 @@ double LeastSquaresLod(const double* y, const double* p, int32_t n) {
   return static_cast<double>(n / 2.0L * std::log10(syy / rss));
 }
 
-class FolderOfCross {
- public:
-  explicit FolderOfCross(const synthetic::Cross& cross)
-      : old_(std::filesystem::current_path()),
-        dir_(std::filesystem::temp_directory_path() / ("lodscan-hk-" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(dir_);
-    synthetic::WriteFolder(cross, dir_.string());
-    std::filesystem::current_path(dir_);
-  }
-  ~FolderOfCross() {
-    std::filesystem::current_path(old_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
- private:
-  std::filesystem::path old_, dir_;
-};
-
 TEST(HaleyKnott, ScanAgreesWithLeastSquaresOnTheTransformedTrait) {
   synthetic::CrossSpec spec;
   spec.individuals = 800;
@@ -67,15 +39,7 @@ TEST(HaleyKnott, ScanAgreesWithLeastSquaresOnTheTransformedTrait) {
   spec.missing = 0.1;
   spec.effect = 0.5;
   spec.seed = 818;
-  const auto in = std::make_unique<RunInputs>();
-  {
-    FolderOfCross folder(synthetic::MakeCross(spec));
-    Output out;
-    InputSession session(out);
-    ReadInputFiles(session, *in);
-    TransformTrait(out, *in);
-  }
-  in->SCANSTEP = 2.0;
+  const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 2.0);
   ASSERT_EQ(in->NIND, 800);
   const auto y = RealTrait(*in);
   const std::unique_ptr<FitState> fit = NewFitState(*in, LikelihoodMode::Fast);

@@ -2,14 +2,17 @@
 // move, and the scan's maximum with and without passing over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
 
-#include "run/scan_world.h"
 #include "run/fit_steps.h"
+#include "run/generated_cross.h"
 #include "run/pass_over.h"
+#include "run/scan_world.h"
+#include "run/trait_column.h"
 
 namespace lodscan {
 namespace {
@@ -75,6 +78,58 @@ TEST_F(PassOver, TheMaximumIsTheSameAsWhenEveryPositionIsFitted) {
         FitRestOfScan(in, *plan, trait.data(), from, -std::numeric_limits<double>::infinity(), *fit);
     ASSERT_TRUE(passing.has_value());
     EXPECT_EQ(*passing, every) << "round " << round;
+  }
+}
+
+// A generated cross with markers every cM: neighbouring positions share most of their
+// groups, so most positions' group sums are carried from the position before. The bounds
+// formed in scan order agree with the bounds summed afresh, and passing over (checked)
+// still gives the maximum of every position.
+TEST(PassOverCarried, CarriedGroupSumsGiveTheFreshBoundsAndTheSameMaximum) {
+  synthetic::CrossSpec spec;
+  spec.individuals = 600;
+  spec.markers = 200;
+  spec.groups = 2;
+  spec.missing = 0.1;
+  spec.seed = 16;
+  const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 1.0);
+  const std::shared_ptr<const PassOverPlan> plan = MakePassOverPlan(*in, LikelihoodMode::Checked, MakeScanPlan(*in));
+  ASSERT_NE(plan, nullptr);
+  const std::size_t count = plan->positions.size() - 1;
+  std::size_t carried = 0;
+  for (const PositionGroups& pos : plan->groups) carried += pos.fresh ? 0 : 1;
+  EXPECT_GT(carried, count / 2);
+  EXPECT_TRUE(plan->groups.front().fresh);
+
+  const int32_t n = in->NIND;
+  const std::unique_ptr<FitState> fit = NewFitState(*in, LikelihoodMode::Checked);
+  const CarriedFit from = StartOfRun(*in);
+  std::vector<double> trait = RealTrait(*in)->TRAIT;
+  std::mt19937_64 rng(18);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::shuffle(trait.begin() + 1, trait.begin() + n + 1, rng);
+    TraitSums walk = SumsOfTrait(trait.data(), n);
+    std::vector<double> bound(count);
+    PositionBounds(plan->groups, count, plan->columns, trait.data(), n, walk, bound.data());
+    double every = -std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < count; ++k) {
+      TraitSums fresh = SumsOfTrait(trait.data(), n);
+      const double alone = PositionBound(plan->groups[k], plan->columns, trait.data(), n, fresh);
+      ASSERT_TRUE(std::isfinite(alone)) << k;
+      EXPECT_NEAR(bound[k], alone, 1e-9 * std::fabs(alone)) << k;
+      if (round > 0) continue;
+      const ScanPosition& at = plan->positions[k];
+      const FitOutcome o = FitAtPosition(*in, trait.data(), at.g, at.scanpos, from, *fit);
+      EXPECT_LE(o.LH, bound[k]) << k;
+      every = std::max(every, o.LH);
+    }
+    const std::optional<double> passing =
+        FitRestOfScan(*in, *plan, trait.data(), from, -std::numeric_limits<double>::infinity(), *fit);
+    ASSERT_TRUE(passing.has_value());
+    if (round == 0) {
+      EXPECT_EQ(*passing, every);
+    }
   }
 }
 
