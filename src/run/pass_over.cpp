@@ -151,23 +151,28 @@ std::optional<double> FitRestOfScan(const RunInputs& in, const PassOverPlan& pla
   TraitSums sums = SumsOfTrait(trait, n);
   std::vector<double> bound(count);
   PositionBounds(plan.groups, count, plan.columns, trait, n, sums, bound.data());
+  // A heap of the positions by descending bound (equal bounds in scan order): only the few
+  // positions fitted are taken from it, so the others are never sorted.
   std::vector<std::size_t> order(count);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return bound[a] > bound[b]; });
+  const auto below = [&](std::size_t a, std::size_t b) { return bound[a] < bound[b] || (bound[a] == bound[b] && a > b); };
+  std::make_heap(order.begin(), order.end(), below);
   const bool checking = fit.mode == LikelihoodMode::Checked;
-  std::size_t fitted = 0;
-  for (; fitted < count; ++fitted) {
-    const std::size_t k = order[fitted];
+  auto left = order.end();  // order[begin, left) is the heap of positions not yet fitted
+  while (left != order.begin()) {
+    const std::size_t k = order.front();
     // Equal to the maximum could still matter: only a bound below it lets a position go.
     if (bound[k] < running) break;
+    std::pop_heap(order.begin(), left, below);
+    --left;
     const FitOutcome outcome = FitAtPosition(in, trait, plan.positions[k].g, plan.positions[k].scanpos, from, fit);
     if (outcome.stop != FitStop::None || outcome.carried.NPAR != from.NPAR) return std::nullopt;
     if (checking && outcome.LH > bound[k]) PassedOverWrongly(plan.positions[k], outcome.LH, bound[k], running);
     if (outcome.LH > running) running = outcome.LH;
   }
   if (checking) {
-    for (std::size_t j = fitted; j < count; ++j) {
-      const std::size_t k = order[j];
+    for (auto j = order.begin(); j != left; ++j) {
+      const std::size_t k = *j;
       const FitOutcome outcome = FitAtPosition(in, trait, plan.positions[k].g, plan.positions[k].scanpos, from, fit);
       if (outcome.stop != FitStop::None || outcome.carried.NPAR != from.NPAR || outcome.LH > bound[k] ||
           outcome.LH > running) {
