@@ -99,7 +99,7 @@ TEST_F(FitSources, SerialAndParallelGiveTheSameRun) {
       const std::vector<double> got = Trace(*again, 7, passOver);
       EXPECT_EQ(std::memcmp(got.data(), expected.data(), sizeof(double) * expected.size()), 0) << "serial " << passOver;
       for (int threads : {2, 3, 5}) {
-        // A window of 1 queues nothing ahead: the thread that takes outcomes makes them.
+        // A window of 1 queues only the fit asked for: the thread that waits for it helps.
         for (std::optional<int64_t> window : {std::optional<int64_t>(1), {2}, {3}, {7}, std::optional<int64_t>()}) {
           const auto parallel = ParallelFits(in, std::make_shared<const ScanPlan>(MakeScanPlan(in)), threads,
                                              LikelihoodMode::Fast, window);
