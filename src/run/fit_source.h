@@ -1,6 +1,7 @@
 // Where the run's fits come from, asked for one by one in the order the run reports them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,10 +48,14 @@ class FitSource {
 // Fits each one when it is asked for, on the calling thread.
 std::unique_ptr<FitSource> SerialFits(const RunInputs& in, LikelihoodMode mode);
 
+// How many fits ParallelFits keeps queued ahead of the one the run asks for, by default.
+inline int64_t DefaultFitWindow(int threads) { return std::max<int64_t>(64, int64_t{32} * threads); }
+
 // Fits ahead on `threads` threads (threads - 1 workers, and the calling thread while it waits
-// for an outcome) and hands the outcomes over in order.
-// The scheduler walks the scan's plan.
+// for an outcome) and hands the outcomes over in order. The scheduler walks the scan's plan
+// and keeps `window` fits (at least 1; none given: DefaultFitWindow) queued from the one
+// the run asks for.
 std::unique_ptr<FitSource> ParallelFits(const RunInputs& in, std::shared_ptr<const ScanPlan> plan, int threads,
-                                        LikelihoodMode mode);
+                                        LikelihoodMode mode, std::optional<int64_t> window = std::nullopt);
 
 }  // namespace lodscan

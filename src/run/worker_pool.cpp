@@ -2,6 +2,7 @@
 #include "run/worker_pool.h"
 
 #include <limits>
+#include <variant>
 
 namespace lodscan {
 
@@ -58,13 +59,18 @@ void WorkerPool::MakeNext(std::unique_lock<std::mutex>& lock, FitState& fit) {
   queue_.pop_front();
   ++running_;
   lock.unlock();
-  Run(job, fit);
+  FitSlot& slot = std::visit(
+      [&](auto& kind) -> FitSlot& {
+        Make(kind, fit);
+        return *kind.slot;
+      },
+      job);
   lock.lock();
-  job.slot->done = true;
+  slot.done = true;
   --running_;
   // Only a fit someone waits for, or the last running one while the queue is being
   // dropped, needs to wake anyone.
-  if (job.slot->awaited || (running_ == 0 && queue_.empty())) finished_.notify_all();
+  if (slot.awaited || (running_ == 0 && queue_.empty())) finished_.notify_all();
 }
 
 void WorkerPool::Drop() {
@@ -73,18 +79,19 @@ void WorkerPool::Drop() {
   finished_.wait(lock, [&] { return running_ == 0; });
 }
 
-void WorkerPool::Run(FitJob& job, FitState& fit) {
-  FitSlot& slot = *job.slot;
-  if (job.kind == FitJob::Kind::Null) {
-    Wait(*job.after);
-    slot.from = job.after->outcome.carried;
-    slot.outcome = FitWithoutQtl(in_, job.column->TRAIT.data(), slot.from, job.nfree, fit);
-  } else if (job.kind == FitJob::Kind::Rest) {
-    slot.rest = FitRestOfScan(in_, *job.plan, job.column->TRAIT.data(), job.from,
-                              -std::numeric_limits<double>::infinity(), fit);
-  } else {
-    slot.outcome = FitAtPosition(in_, job.column->TRAIT.data(), job.g, job.scanpos, job.from, fit);
-  }
+void WorkerPool::Make(RefitJob& job, FitState& fit) {
+  Wait(*job.after);
+  job.slot->from = job.after->outcome.carried;
+  job.slot->outcome = FitWithoutQtl(in_, job.column->TRAIT.data(), job.slot->from, job.nfree, fit);
+}
+
+void WorkerPool::Make(PositionJob& job, FitState& fit) {
+  job.slot->outcome = FitAtPosition(in_, job.column->TRAIT.data(), job.g, job.scanpos, job.from, fit);
+}
+
+void WorkerPool::Make(RestOfScanJob& job, FitState& fit) {
+  job.slot->rest = FitRestOfScan(in_, *job.plan, job.column->TRAIT.data(), job.from,
+                                 -std::numeric_limits<double>::infinity(), fit);
 }
 
 void WorkerPool::Work(const std::stop_token& stop, FitState& fit) {

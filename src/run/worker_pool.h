@@ -6,52 +6,25 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stop_token>
 #include <thread>
 #include <vector>
 
+#include "run/fit_jobs.h"
 #include "run/fit_steps.h"
-#include "run/pass_over.h"
-#include "run/trait_column.h"
 
 namespace lodscan {
-
-// Where a fit's outcome lands; done once the outcome is there. A no-QTL refit also keeps
-// the start it was fitted from.
-struct FitSlot {
-  FitOutcome outcome{};
-  CarriedFit from{};
-  std::optional<double> rest;  // Rest: the largest value of the positions other than the last
-  bool done = false;
-  bool awaited = false;  // someone waits for it: its worker wakes the waiters when it is done
-};
-
-// One fit to make: the no-QTL refit from the outcome of the fit `after`, the fit at
-// scan position (g, scanpos) with parameter count NPAR, or the positions of a silent scan
-// other than its last, passing over those the plan's bounds allow (FitRestOfScan).
-struct FitJob {
-  enum class Kind { Null, Position, Rest } kind = Kind::Position;
-  std::shared_ptr<const TraitColumn> column;
-  std::shared_ptr<FitSlot> after;  // Null: the fit it starts from
-  int64_t nfree = 0;               // Null: the count of free flags
-  int32_t g = 0;                   // Position
-  double scanpos = 0.0;            // Position
-  CarriedFit from{};               // Position, Rest: the count in use and the start beyond it
-  std::shared_ptr<const PassOverPlan> plan;  // Rest
-  std::shared_ptr<FitSlot> slot;
-};
 
 // The thread that waits for outcomes (the main thread) makes fits of the queue itself while
 // it waits, so `workers` threads beside it keep workers + 1 cores busy.
 //
 // The ordering rule that keeps the pool free of deadlock: a job may wait only on a job
-// queued before it (a no-QTL refit waits on the last scan position of the permutation
-// before it, which the scheduler queues first; with a scan of no positions, the refit
-// before it). Jobs are taken first in, first out, so the job waited on has been taken, by
-// a worker or by the waiting thread, before the waiting job is, and by induction over the
-// queue's order it ends. Every other job (scan positions, and a permutation's positions
-// other than the last) waits on nothing. Taking jobs in any other order can deadlock.
+// queued before it. A RefitJob waits on its `after`, the last scan position of the
+// permutation before it (with a scan of no positions, the refit before it), which the
+// scheduler numbers, and so queues, first. Jobs are taken first in, first out, so the job
+// waited on has been taken, by a worker or by the waiting thread, before the waiting job
+// is, and by induction over the queue's order it ends. Every other job (a PositionJob, a
+// RestOfScanJob) waits on nothing. Taking jobs in any other order can deadlock.
 class WorkerPool {
  public:
   WorkerPool(const RunInputs& in, int workers, LikelihoodMode mode);
@@ -77,7 +50,10 @@ class WorkerPool {
   // Takes the first queued job (the lock held, the queue not empty), makes it with the lock
   // let go, and marks it done.
   void MakeNext(std::unique_lock<std::mutex>& lock, FitState& fit);
-  void Run(FitJob& job, FitState& fit);
+  // Makes one job with the fit state, into its slot.
+  void Make(RefitJob& job, FitState& fit);
+  void Make(PositionJob& job, FitState& fit);
+  void Make(RestOfScanJob& job, FitState& fit);
 
   const RunInputs& in_;
   const std::unique_ptr<FitState> helperFit_;

@@ -1,9 +1,11 @@
 // The serial and the parallel source of fits give the same run: every LH0, every scan
-// maximum and every point handed on, for thread counts with and without passing over.
+// maximum and every point handed on, for thread counts and windows of fits queued ahead,
+// with and without passing over.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "run/fit_source.h"
@@ -59,17 +61,25 @@ class FitSources : public test::ScanWorld {
 TEST_F(FitSources, SerialAndParallelGiveTheSameRun) {
   const struct {
     const char* what;
+    std::size_t positions;  // of each scan
     void (*change)(FitSources&);
   } models[] = {
-      {"the example's model", [](FitSources&) {}},
-      {"gene 1 tied to gene 3, a pair held at 0.2", [](FitSources& t) { t.in.LINK[2] = 4, t.X[5] = 0.2; }},
-      {"premises broken: a free step beyond 1e290", [](FitSources& t) { t.in.STEP[5] = 1e295, t.in.FREE[5] = 1; }},
+      {"the example's model", 16, [](FitSources&) {}},
+      {"gene 1 tied to gene 3, a pair held at 0.2", 16, [](FitSources& t) { t.in.LINK[2] = 4, t.X[5] = 0.2; }},
+      {"premises broken: a free step beyond 1e290", 16,
+       [](FitSources& t) { t.in.STEP[5] = 1e295, t.in.FREE[5] = 1; }},
       // Each evaluation flips the sign of the variance: a refit starts infeasible and the
       // parameter count drops to 0 for the rest of the run.
-      {"a variance tied to its own negative: the count drops to 0 at a refit",
+      {"a variance tied to its own negative: the count drops to 0 at a refit", 16,
        [](FitSources& t) {
          t.SetParameter(9, 10, 0, 1.0, 0.001, 10.0);
          t.SetParameter(10, -9, 0, 1.0, -10.0, 10.0);
+       }},
+      {"a step of 100 cM: one position in each group", 2, [](FitSources& t) { t.in.SCANSTEP = 100.0; }},
+      {"one group at a step of 100 cM: a scan of one position", 1,
+       [](FitSources& t) {
+         t.SetMap({1, 1, 1, 1, 1, 1}, {0.0, 12.0, 30.0, 50.0, 70.0, 91.0});
+         t.in.SCANSTEP = 100.0;
        }},
   };
   for (const auto& model : models) {
@@ -77,6 +87,7 @@ TEST_F(FitSources, SerialAndParallelGiveTheSameRun) {
     SetUp();
     model.change(*this);
     Finish();
+    ASSERT_EQ(MakeScanPlan(in).positions.size(), model.positions);
     const auto serial = SerialFits(in, LikelihoodMode::Fast);
     const std::vector<double> expected = Trace(*serial, 7, false);
     const std::size_t perFit = 2 * IMAX_PARAMETERS + 3;
@@ -88,12 +99,15 @@ TEST_F(FitSources, SerialAndParallelGiveTheSameRun) {
       const std::vector<double> got = Trace(*again, 7, passOver);
       EXPECT_EQ(std::memcmp(got.data(), expected.data(), sizeof(double) * expected.size()), 0) << "serial " << passOver;
       for (int threads : {2, 3, 5}) {
-        const auto parallel =
-            ParallelFits(in, std::make_shared<const ScanPlan>(MakeScanPlan(in)), threads, LikelihoodMode::Fast);
-        const std::vector<double> traced = Trace(*parallel, 7, passOver);
-        ASSERT_EQ(traced.size(), expected.size());
-        EXPECT_EQ(std::memcmp(traced.data(), expected.data(), sizeof(double) * expected.size()), 0)
-            << threads << " threads, passing over " << passOver;
+        // A window of 1 queues only the fit asked for: the thread that waits for it helps.
+        for (std::optional<int64_t> window : {std::optional<int64_t>(1), {2}, {3}, {7}, std::optional<int64_t>()}) {
+          const auto parallel = ParallelFits(in, std::make_shared<const ScanPlan>(MakeScanPlan(in)), threads,
+                                             LikelihoodMode::Fast, window);
+          const std::vector<double> traced = Trace(*parallel, 7, passOver);
+          ASSERT_EQ(traced.size(), expected.size());
+          EXPECT_EQ(std::memcmp(traced.data(), expected.data(), sizeof(double) * expected.size()), 0)
+              << threads << " threads, window " << window.value_or(0) << ", passing over " << passOver;
+        }
       }
     }
   }
