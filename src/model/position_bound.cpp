@@ -152,6 +152,11 @@ PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumn
   pos.roundings = static_cast<long double>(n) + 3.0L;
   FormMomentMatrix(pos, degrees);
   if (Cholesky(pos.M, pos.k, pos.L)) pos.mu = SmallestEigenvalueBound(pos);
+  if (pos.mu > 0.0L) {
+    for (int i = 0; i < pos.k; ++i) pos.inverseDiagonal[i] = 1.0L / pos.L[i][i];
+    pos.inverseMu = 1.0L / pos.mu;
+    pos.inverseRootMu = 1.0L / std::sqrt(pos.mu);
+  }
   return pos;
 }
 
@@ -194,7 +199,7 @@ void FormB(const PositionGroups& pos, const int* degrees, int k, const double* S
 
 // `roundings` is C of the group sums (their errors total at most C u sum|y|).
 long double ProjectionBound(const PositionGroups& pos, const int* degrees, const TraitSums& sums,
-                            long double roundings) {
+                            long double roundings, long double rootK) {
   const int k = pos.k;
   long double b[4] = {0.0L, 0.0L, 0.0L, 0.0L};
   FormB(pos, degrees, k, sums.groupSums.data(), b);
@@ -203,12 +208,12 @@ long double ProjectionBound(const PositionGroups& pos, const int* degrees, const
   for (int i = 0; i < k; ++i) {
     long double s = b[i];
     for (int l = 0; l < i; ++l) s -= pos.L[i][l] * z[l];
-    z[i] = s / pos.L[i][i];
+    z[i] = s * pos.inverseDiagonal[i];
   }
   for (int i = k - 1; i >= 0; --i) {
     long double s = z[i];
     for (int l = i + 1; l < k; ++l) s -= pos.L[l][i] * beta[l];
-    beta[i] = s / pos.L[i][i];
+    beta[i] = s * pos.inverseDiagonal[i];
   }
   const long double gammaK = (2 * k + 4) * V64 * 1.01L;
   long double q = 0.0L, eq = 0.0L, r2 = 0.0L;
@@ -226,13 +231,14 @@ long double ProjectionBound(const PositionGroups& pos, const int* degrees, const
     q += 2.0L * beta[i] * b[i] - beta[i] * mb;
     eq += std::fabs(beta[i]) * emb + gammaK * (2.0L * std::fabs(beta[i] * b[i]) + std::fabs(beta[i] * mb));
   }
-  const long double quad = std::max(0.0L, q + eq + r2 * (1.0L + SLACK) / pos.mu);
+  // Dividing by mu or sqrt(mu) through their computed inverses rounds twice (4 v at most):
+  // far within SLACK.
+  const long double quad = std::max(0.0L, q + eq + r2 * (1.0L + SLACK) * pos.inverseMu);
   // Each b_j takes the group sums (errors totalling C u of the sizes' sum), then G products
   // in 64-bit arithmetic: within (C + G + 1) u of the sizes' sum (every column value lies in
   // [0, 1]). Summed afresh, C = n + 3.
-  const long double eb = (roundings + static_cast<long double>(pos.p.size()) + 1.0L) * U53 * 1.01L * sums.sizes *
-                         std::sqrt(static_cast<long double>(k));
-  const long double root = std::sqrt(quad) * (1.0L + 2.0L * V64) + eb / std::sqrt(pos.mu) * (1.0L + SLACK);
+  const long double eb = (roundings + static_cast<long double>(pos.p.size()) + 1.0L) * U53 * 1.01L * sums.sizes * rootK;
+  const long double root = std::sqrt(quad) * (1.0L + 2.0L * V64) + eb * pos.inverseRootMu * (1.0L + SLACK);
   return root * root * (1.0L + SLACK);
 }
 
@@ -242,12 +248,35 @@ long double ProjectionBound(const PositionGroups& pos, const int* degrees, const
 // g = log10((1 - D) SSR K' / n), the value -(n/2) a (kappa + g - log10 a) is at most
 // -(n/2) a (kappa + g) + (n/2) a kappa D for a = 1 + D (log10 a <= kappa D) and at most
 // -(n/2) a (kappa + g) for a = 1 - D (log10 a < 0): one logarithm for both.
-double LargestOverVariance(long double ssr, int32_t n) {
-  const long double nn = n;
-  const long double D = (nn + 8.0L) * 0x1p-51L;
+// What the bounds of one trait share: the columns' powers and, from n, the constants of
+// the formulas below (the order of their roundings is within SLACK, like the rest).
+struct SharedTerms {
+  int degrees[4];
+  long double nn;
+  long double D;           // the exact evaluation's roundings, relative
+  long double logScale;    // (1 - D) K' / n
+  long double squares;     // sum y^2, lowered by its own rounding
+  long double eta;         // the expected values' distance from the columns' span
+  long double rootK;       // sqrt(k)
+};
+
+SharedTerms TermsOf(const BoundColumns& columns, const TraitSums& sums, int32_t n) {
+  SharedTerms t{};
+  const int k = ColumnsOf(columns, t.degrees);
+  t.nn = n;
+  t.D = (t.nn + 8.0L) * 0x1p-51L;
+  t.logScale = (1.0L - t.D) * static_cast<long double>(TWO_PI_4BYTE) / t.nn;
+  t.squares = sums.squares * (1.0L - (t.nn + 2.0L) * V64 * 1.01L);
+  t.eta = std::sqrt(t.nn) * ETA * columns.coefficientBound * (1.0L + SLACK);
+  t.rootK = std::sqrt(static_cast<long double>(k));
+  return t;
+}
+
+double LargestOverVariance(long double ssr, const SharedTerms& t) {
+  const long double nn = t.nn;
+  const long double D = t.D;
   const long double kappa = std::numbers::log10e_v<long double>;
-  const long double twoPi = TWO_PI_4BYTE;
-  const long double lg = std::log10((1.0L - D) * ssr * twoPi / nn);
+  const long double lg = std::log10(ssr * t.logScale);
   long double best = -std::numeric_limits<long double>::infinity();
   long double size = 0.0L;
   for (const long double s : {1.0L, -1.0L}) {
@@ -303,21 +332,15 @@ bool HasGroups(const PositionGroups& pos, int32_t n) {
 }
 
 // The bound from the position's group sums in `sums`, whose rounding C counts.
-double BoundFromSums(const PositionGroups& pos, const BoundColumns& columns, const TraitSums& sums, int32_t n,
-                     long double roundings) {
+double BoundFromSums(const PositionGroups& pos, const SharedTerms& t, const TraitSums& sums, long double roundings) {
   if (!(pos.mu > 0.0L)) return NO_BOUND;
-  int degrees[4];
-  ColumnsOf(columns, degrees);
-  const long double nn = n;
-  const long double squares = sums.squares * (1.0L - (nn + 2.0L) * V64 * 1.01L);
-  const long double least = squares - ProjectionBound(pos, degrees, sums, roundings);
+  const long double least = t.squares - ProjectionBound(pos, t.degrees, sums, roundings, t.rootK);
   if (!(least > 0.0L)) return NO_BOUND;
-  const long double eta = std::sqrt(nn) * ETA * columns.coefficientBound * (1.0L + SLACK);
-  const long double root = std::sqrt(least) * (1.0L - 2.0L * V64) - eta;
+  const long double root = std::sqrt(least) * (1.0L - 2.0L * V64) - t.eta;
   if (!(root > 0.0L)) return NO_BOUND;
   const long double ssr = root * root * (1.0L - 4.0L * V64);
   if (!(ssr > 0.0L) || !std::isfinite(ssr)) return NO_BOUND;
-  return LargestOverVariance(ssr, n);
+  return LargestOverVariance(ssr, t);
 }
 
 // The most rounding the walk lets the sums gather before it sums a position afresh.
@@ -376,11 +399,12 @@ double PositionBound(const PositionGroups& pos, const BoundColumns& columns, con
                      TraitSums& sums) {
   if (!HasGroups(pos, n)) return NO_BOUND;
   SumGroups(pos, trait, n, sums);
-  return BoundFromSums(pos, columns, sums, n, static_cast<long double>(n) + 3.0L);
+  return BoundFromSums(pos, TermsOf(columns, sums, n), sums, static_cast<long double>(n) + 3.0L);
 }
 
 void PositionBounds(const std::vector<PositionGroups>& positions, std::size_t count, const BoundColumns& columns,
                     const double* trait, int32_t n, TraitSums& sums, double* bound) {
+  const SharedTerms terms = TermsOf(columns, sums, n);
   for (std::size_t k = 0; k < count && k < positions.size(); ++k) {
     const PositionGroups& pos = positions[k];
     // A position without groups has no bound; the one after it is summed afresh.
@@ -390,10 +414,10 @@ void PositionBounds(const std::vector<PositionGroups>& positions, std::size_t co
     }
     if (pos.fresh || k == 0) {
       SumGroups(pos, trait, n, sums);
-      bound[k] = BoundFromSums(pos, columns, sums, n, static_cast<long double>(n) + 3.0L);
+      bound[k] = BoundFromSums(pos, terms, sums, static_cast<long double>(n) + 3.0L);
     } else {
       CarryGroupSums(pos, trait, sums);
-      bound[k] = BoundFromSums(pos, columns, sums, n, pos.roundings);
+      bound[k] = BoundFromSums(pos, terms, sums, pos.roundings);
     }
   }
 }

@@ -39,6 +39,11 @@ struct PositionGroups {
   long double errM[4][4]{};
   long double L[4][4]{};
   long double mu = 0.0L;
+  // 1 / L's diagonal, 1 / mu and 1 / sqrt(mu), computed once (the bound allows for their
+  // rounding), so that a permutation's bound takes no division.
+  long double inverseDiagonal[4]{};
+  long double inverseMu = 0.0L;
+  long double inverseRootMu = 0.0L;
   // How a permutation's group sums here come from those at the position before, when the
   // bounds are formed in scan order (PositionBounds): each group g there adds its sum into
   // group into[g] here, then each move takes one individual's value from the group it was

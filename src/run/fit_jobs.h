@@ -41,11 +41,14 @@ struct PositionJob {
 };
 
 // A silent scan's positions other than its last, passing over those the plan's bounds
-// allow (FitRestOfScan).
+// allow (FitRestOfScan). `last` is the slot of the scan's last position, queued just
+// before: when its fit is done by the time the bounds are formed, its value lets more
+// positions go (the job never waits for it).
 struct RestOfScanJob {
   std::shared_ptr<const TraitColumn> column;
   CarriedFit from{};
   std::shared_ptr<const PassOverPlan> plan;
+  std::shared_ptr<FitSlot> last;
   std::shared_ptr<FitSlot> slot;
 };
 

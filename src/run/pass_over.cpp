@@ -145,12 +145,14 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
 }
 
 std::optional<double> FitRestOfScan(const RunInputs& in, const PassOverPlan& plan, const double* trait,
-                                    const CarriedFit& from, double running, FitState& fit) {
+                                    const CarriedFit& from, double running, FitState& fit,
+                                    std::optional<FunctionRef<double()>> reached) {
   const int32_t n = IndividualsInTable(in);
   const std::size_t count = plan.positions.size() - 1;
   TraitSums sums = SumsOfTrait(trait, n);
   std::vector<double> bound(count);
   PositionBounds(plan.groups, count, plan.columns, trait, n, sums, bound.data());
+  if (reached) running = std::max(running, (*reached)());
   // A heap of the positions by descending bound (equal bounds in scan order): only the few
   // positions fitted are taken from it, so the others are never sorted.
   std::vector<std::size_t> order(count);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/function_ref.h"
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
 #include "model/position_bound.h"
@@ -39,7 +40,10 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
 // count (the premises exclude both; the caller then fits every position in order). In the
 // checking mode the positions passed over are fitted too, and the program stops when one
 // of them reaches above its bound or above the returned maximum.
+// `reached`, when given, is asked once the bounds are formed for a value the scan is known
+// to reach (-infinity for none): `running` is raised to it.
 std::optional<double> FitRestOfScan(const RunInputs& in, const PassOverPlan& plan, const double* trait,
-                                    const CarriedFit& from, double running, FitState& fit);
+                                    const CarriedFit& from, double running, FitState& fit,
+                                    std::optional<FunctionRef<double()>> reached = std::nullopt);
 
 }  // namespace lodscan

@@ -90,8 +90,19 @@ void WorkerPool::Make(PositionJob& job, FitState& fit) {
 }
 
 void WorkerPool::Make(RestOfScanJob& job, FitState& fit) {
+  // The last position's value once its fit is done (a fit that met a stop or changed the
+  // count gives none: the run then fits this scan again position by position).
+  const auto lastValue = [&]() -> double {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const FitSlot* last = job.last.get();
+    if (last == nullptr || !last->done || last->outcome.stop != FitStop::None ||
+        last->outcome.carried.NPAR != job.from.NPAR) {
+      return -std::numeric_limits<double>::infinity();
+    }
+    return last->outcome.LH;
+  };
   job.slot->rest = FitRestOfScan(in_, *job.plan, job.column->TRAIT.data(), job.from,
-                                 -std::numeric_limits<double>::infinity(), fit);
+                                 -std::numeric_limits<double>::infinity(), fit, lastValue);
 }
 
 void WorkerPool::Work(const std::stop_token& stop, FitState& fit) {
