@@ -1,8 +1,9 @@
 #!/bin/sh
 # Times lodscan at today's sizes, with one thread and with every hardware thread: the scan
-# without permutations, the seconds per permutation (a run with permutations less the run
-# without, divided by their number) and the peak memory (/usr/bin/time -v), as medians of
-# several runs, at a scan step of 1 cM, for
+# without permutations, the seconds per permutation (a run of N permutations less a run of
+# one, divided by N - 1), the permutation test's set-up (the tables of its bounds, made
+# once: the run of one permutation less the scan and one permutation) and the peak memory
+# (/usr/bin/time -v), as medians of several runs, at a scan step of 1 cM, for
 #   a) the bundled example (250 individuals, 93 markers on 7 groups),
 #   b) 1,000 individuals x 2,000 markers on 20 groups of 100 cM,
 #   c) 5,000 individuals x 5,000 markers on 20 groups of 100 cM,
@@ -54,11 +55,14 @@ report() {
     set -- $(timed "$folder" "1\n0\n" "$threads")
     scan=$1
     peak=$2
-    if [ "$nperm" -gt 0 ]; then
+    if [ "$nperm" -gt 1 ]; then
+      set -- $(timed "$folder" "1\n1\n" "$threads")
+      one=$1
       set -- $(timed "$folder" "1\n$nperm\n" "$threads")
-      per=$(awk -v p="$1" -v s="$scan" -v n="$nperm" 'BEGIN { printf "%.3f", (p - s) / n }')
-      printf '%s, %s thread(s): scan %.2f s, peak %.0f MB; %s permutations %.2f s: %s s per permutation\n' \
-        "$name" "$threads" "$scan" "$peak" "$nperm" "$1" "$per"
+      per=$(awk -v p="$1" -v o="$one" -v n="$nperm" 'BEGIN { printf "%.6f", (p - o) / (n - 1) }')
+      setup=$(awk -v o="$one" -v s="$scan" -v q="$per" 'BEGIN { printf "%.2f", o - s - q }')
+      printf '%s, %s thread(s): scan %.2f s, peak %.0f MB; %s permutations %.2f s (peak %.0f MB): set-up %s s, %s s per permutation\n' \
+        "$name" "$threads" "$scan" "$peak" "$nperm" "$1" "$2" "$setup" "$per"
     else
       printf '%s, %s thread(s): scan %.2f s, peak %.0f MB\n' "$name" "$threads" "$scan" "$peak"
     fi
@@ -90,9 +94,9 @@ for c in $cases; do
     a)
       mkdir "$work/a"
       cp "$root/examples/hyper/lodscan.par" "$root/examples/hyper/hyper.dat" "$root/examples/hyper/hyper.prm" "$work/a/"
-      report "a) example 250 x 93" "$work/a" 20 ;;
-    b) make_cross b 1000 2000 && report "b) 1000 x 2000" "$work/b" 10 && peer "b) 1000 x 2000" "$work/b" 10 ;;
-    c) make_cross c 5000 5000 && report "c) 5000 x 5000" "$work/c" 2 ;;
+      report "a) example 250 x 93" "$work/a" 2000 ;;
+    b) make_cross b 1000 2000 && report "b) 1000 x 2000" "$work/b" 400 && peer "b) 1000 x 2000" "$work/b" 20 ;;
+    c) make_cross c 5000 5000 && report "c) 5000 x 5000" "$work/c" 40 ;;
     d) make_cross d 9999 9999 && report "d) 9999 x 9999" "$work/d" 0 ;;
   esac
 done
