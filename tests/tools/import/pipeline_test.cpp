@@ -1,0 +1,84 @@
+// A cross of today's size from CSV through lodscan-import, lodscan and lodscan-report, in one
+// piece: 1,200 markers on 12 chromosomes (more than 999, so the result file's marker
+// numbers turn to asterisks) and 600 individuals, with a gene on the first chromosome and
+// one on the last.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "synthetic/synthetic_cross.h"
+#include "tools/import/import_test_support.h"
+
+namespace lodscan::import::test {
+namespace {
+
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells;
+  size_t start = 0;
+  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+    cells.push_back(line.substr(start, tab - start));
+  cells.push_back(line.substr(start));
+  return cells;
+}
+
+// Runs lodscan-report in the analysis folder (it reads lodscan.par there); the font
+// libraries' process-long caches are told to the sanitizers of sanitizer builds.
+int RunReportIn(const Sandbox& box, const std::string& folder, const std::string& args) {
+  const std::string supp = std::string(LODSCAN_SOURCE_DIR) + "/tests/tools/report/";
+  const std::string command = "cd '" + box.dir() + "/" + folder + "' && LSAN_OPTIONS=suppressions=" + supp +
+                              "lsan.supp TSAN_OPTIONS='halt_on_error=1 suppressions=" + supp + "tsan.supp' '" +
+                              LODSCAN_REPORT_EXE + "' " + args + " > ../.report 2>&1";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(Pipeline, ACrossOfTodaysSizeFromCsvToFigure) {
+  synthetic::CrossSpec spec;
+  spec.individuals = 600;
+  spec.markers = 1200;
+  spec.groups = 12;
+  spec.missing = 0.05;
+  spec.genes = 2;
+  spec.effect = 1.0;
+  spec.seed = 15;
+  Sandbox box;
+  box.Write("cross.csv", synthetic::CsvText(synthetic::MakeCross(spec)));
+  const Imported imported = RunImportIn(box, {"@/cross.csv"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+
+  const ProgramRun run = RunProgramIn(box, "cross", "2\n20\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string result = box.Read("cross/cross.res");
+  EXPECT_NE(result.find("****"), std::string::npos) << "marker numbers beyond 999";
+  EXPECT_NE(result.find("   20  MAX.LOD="), std::string::npos);
+
+  ASSERT_EQ(RunReportIn(box, "cross", "--tsv ../tables -o ../figure.png"), 0) << box.Read(".report");
+  EXPECT_GT(box.Read("figure.png").size(), 1000u);
+  const std::vector<std::string> peaks = LfLines(box.Read("tables/peaks.tsv"));
+  ASSERT_EQ(peaks.size(), 13u) << "a header and one peak per chromosome";
+  const std::vector<std::string> header = Cells(peaks[0]);
+  ASSERT_EQ(header[0], "group");
+  ASSERT_EQ(header[3], "position");
+  ASSERT_EQ(header[6], "nearest_marker");
+  ASSERT_EQ(header[10], "significant");
+  // The genes: the middle of chromosome 1 and a third of the way along chromosome 12.
+  const struct {
+    size_t row;
+    double gene;
+  } genes[] = {{1, 50.0}, {12, 100.0 / 3.0}};
+  for (const auto& g : genes) {
+    const std::vector<std::string> peak = Cells(peaks[g.row]);
+    EXPECT_EQ(peak[0], std::to_string(g.row));
+    EXPECT_NEAR(std::stod(peak[3]), g.gene, 6.0) << peaks[g.row];
+    EXPECT_EQ(peak[6].rfind('M', 0), 0u) << "a marker name from the CSV: " << peaks[g.row];
+    EXPECT_EQ(peak[10], "TRUE") << peaks[g.row];
+  }
+  for (size_t row = 2; row <= 11; ++row) EXPECT_EQ(Cells(peaks[row])[10], "FALSE") << peaks[row];
+}
+
+}  // namespace
+}  // namespace lodscan::import::test
