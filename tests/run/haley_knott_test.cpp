@@ -32,13 +32,8 @@ double LeastSquaresLod(const double* y, const double* p, int32_t n) {
 }
 
 TEST(HaleyKnott, ScanAgreesWithLeastSquaresOnTheTransformedTrait) {
-  synthetic::CrossSpec spec;
-  spec.individuals = 800;
-  spec.markers = 300;
-  spec.groups = 3;
-  spec.missing = 0.1;
-  spec.effect = 0.5;
-  spec.seed = 818;
+  const synthetic::CrossSpec spec{
+      .individuals = 800, .markers = 300, .groups = 3, .missing = 0.1, .effect = 0.5, .seed = 818};
   const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 2.0);
   ASSERT_EQ(in->NIND, 800);
   const auto y = RealTrait(*in);

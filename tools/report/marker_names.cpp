@@ -4,11 +4,13 @@
 #include <charconv>
 #include <fstream>
 
+#include "common/tab_cells.h"
 #include "common/tool_error.h"
 
 namespace lodscan::report_tool {
 
 using toolkit::Place;
+using toolkit::TabCells;
 using toolkit::ToolError;
 
 namespace {
@@ -16,15 +18,6 @@ namespace {
 constexpr char HEADER[] = "name\tchromosome\tposition\tgroup\tindex";
 constexpr size_t COLUMNS = 5;
 constexpr size_t NAME = 0, GROUP = 3, INDEX = 4;
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  size_t start = 0;
-  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    cells.push_back(line.substr(start, tab - start));
-  cells.push_back(line.substr(start));
-  return cells;
-}
 
 // A whole number from 1 to `most`, or 0.
 size_t Number(const std::string& text, size_t most) {
@@ -46,7 +39,7 @@ class TableReader {
       return;
     }
     if (line.empty()) return;
-    const std::vector<std::string> cells = Cells(line);
+    const std::vector<std::string> cells = TabCells(line);
     if (cells.size() != COLUMNS) Fail(std::to_string(cells.size()) + " columns where the header has 5");
     const size_t index = Number(cells[INDEX], map_.MarkerCount());
     if (index == 0) Fail("the index '" + cells[INDEX] + "' is no marker of " + map_.file + NOT_THIS);

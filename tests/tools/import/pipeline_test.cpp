@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "common/tab_cells.h"
 #include "synthetic/synthetic_cross.h"
 #include "tools/import/import_test_support.h"
 
 namespace lodscan::import::test {
 namespace {
-
-std::vector<std::string> Cells(const std::string& line) {
-  std::vector<std::string> cells;
-  size_t start = 0;
-  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    cells.push_back(line.substr(start, tab - start));
-  cells.push_back(line.substr(start));
-  return cells;
-}
 
 // Runs lodscan-report in the analysis folder (it reads lodscan.par there); the font
 // libraries' process-long caches are told to the sanitizers of sanitizer builds.
@@ -37,14 +29,8 @@ int RunReportIn(const Sandbox& box, const std::string& folder, const std::string
 }
 
 TEST(Pipeline, ACrossOfTodaysSizeFromCsvToFigure) {
-  synthetic::CrossSpec spec;
-  spec.individuals = 600;
-  spec.markers = 1200;
-  spec.groups = 12;
-  spec.missing = 0.05;
-  spec.genes = 2;
-  spec.effect = 1.0;
-  spec.seed = 15;
+  const synthetic::CrossSpec spec{
+      .individuals = 600, .markers = 1200, .groups = 12, .missing = 0.05, .genes = 2, .effect = 1.0, .seed = 15};
   Sandbox box;
   box.Write("cross.csv", synthetic::CsvText(synthetic::MakeCross(spec)));
   const Imported imported = RunImportIn(box, {"@/cross.csv"});
@@ -60,7 +46,7 @@ TEST(Pipeline, ACrossOfTodaysSizeFromCsvToFigure) {
   EXPECT_GT(box.Read("figure.png").size(), 1000u);
   const std::vector<std::string> peaks = LfLines(box.Read("tables/peaks.tsv"));
   ASSERT_EQ(peaks.size(), 13u) << "a header and one peak per chromosome";
-  const std::vector<std::string> header = Cells(peaks[0]);
+  const std::vector<std::string> header = toolkit::TabCells(peaks[0]);
   ASSERT_EQ(header[0], "group");
   ASSERT_EQ(header[3], "position");
   ASSERT_EQ(header[6], "nearest_marker");
@@ -71,13 +57,13 @@ TEST(Pipeline, ACrossOfTodaysSizeFromCsvToFigure) {
     double gene;
   } genes[] = {{1, 50.0}, {12, 100.0 / 3.0}};
   for (const auto& g : genes) {
-    const std::vector<std::string> peak = Cells(peaks[g.row]);
+    const std::vector<std::string> peak = toolkit::TabCells(peaks[g.row]);
     EXPECT_EQ(peak[0], std::to_string(g.row));
     EXPECT_NEAR(std::stod(peak[3]), g.gene, 6.0) << peaks[g.row];
     EXPECT_EQ(peak[6].rfind('M', 0), 0u) << "a marker name from the CSV: " << peaks[g.row];
     EXPECT_EQ(peak[10], "TRUE") << peaks[g.row];
   }
-  for (size_t row = 2; row <= 11; ++row) EXPECT_EQ(Cells(peaks[row])[10], "FALSE") << peaks[row];
+  for (size_t row = 2; row <= 11; ++row) EXPECT_EQ(toolkit::TabCells(peaks[row])[10], "FALSE") << peaks[row];
 }
 
 }  // namespace
