@@ -96,7 +96,7 @@ for c in $cases; do
       cp "$root/examples/hyper/lodscan.par" "$root/examples/hyper/hyper.dat" "$root/examples/hyper/hyper.prm" "$work/a/"
       report "a) example 250 x 93" "$work/a" 2000 ;;
     b) make_cross b 1000 2000 && report "b) 1000 x 2000" "$work/b" 400 && peer "b) 1000 x 2000" "$work/b" 20 ;;
-    c) make_cross c 5000 5000 && report "c) 5000 x 5000" "$work/c" 40 ;;
+    c) make_cross c 5000 5000 && report "c) 5000 x 5000" "$work/c" 200 ;;
     d) make_cross d 9999 9999 && report "d) 9999 x 9999" "$work/d" 0 ;;
   esac
 done
