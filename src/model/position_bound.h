@@ -17,11 +17,6 @@ struct BoundColumns {
   long double coefficientBound = 0.0L;
 };
 
-// What one scan position's bound needs and what depends only on the genotypes and the map:
-// the individuals' groups (the same probability bits), each group's probability and size,
-// the moment matrix M of the columns over the individuals with a bound on its rounding, its
-// Cholesky factor and a proven lower bound mu on M's smallest eigenvalue (0: none proven,
-// the position then has no bound and is always fitted).
 // A move of the walk from one position's groups to the next: individual `ind` was carried
 // into group `from` with the rest of its group there, but belongs to group `to`.
 struct GroupMove {
@@ -30,6 +25,11 @@ struct GroupMove {
   uint16_t to;
 };
 
+// What one scan position's bound needs and what depends only on the genotypes and the map:
+// the individuals' groups (the same probability bits), each group's probability and size,
+// the moment matrix M of the columns over the individuals with a bound on its rounding, its
+// Cholesky factor and a proven lower bound mu on M's smallest eigenvalue (0: none proven,
+// the position then has no bound and is always fitted).
 struct PositionGroups {
   std::vector<uint16_t> group;  // individuals 1..n (index 0 unused)
   std::vector<double> p;        // per group
