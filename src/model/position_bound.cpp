@@ -22,6 +22,9 @@ constexpr long double ETA = 0x1p-23L;  // expected values' distance from the col
 constexpr long double SLACK = 0x1p-40L;
 constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
 
+// C of group sums formed afresh: each group's sum rounds at most n_g + 3 times.
+long double FreshRoundings(int32_t n) { return static_cast<long double>(n) + 3.0L; }
+
 int ColumnsOf(const BoundColumns& columns, int* degrees) {
   int k = 0;
   for (int d = 0; d < 4; ++d) {
@@ -149,7 +152,7 @@ PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumn
     pos.group[i] = it->second;
     ++pos.size[it->second];
   }
-  pos.roundings = static_cast<long double>(n) + 3.0L;
+  pos.roundings = FreshRoundings(n);
   FormMomentMatrix(pos, degrees);
   if (Cholesky(pos.M, pos.k, pos.L)) pos.mu = SmallestEigenvalueBound(pos);
   if (pos.mu > 0.0L) {
@@ -399,7 +402,7 @@ double PositionBound(const PositionGroups& pos, const BoundColumns& columns, con
                      TraitSums& sums) {
   if (!HasGroups(pos, n)) return NO_BOUND;
   SumGroups(pos, trait, n, sums);
-  return BoundFromSums(pos, TermsOf(columns, sums, n), sums, static_cast<long double>(n) + 3.0L);
+  return BoundFromSums(pos, TermsOf(columns, sums, n), sums, FreshRoundings(n));
 }
 
 void PositionBounds(const std::vector<PositionGroups>& positions, std::size_t count, const BoundColumns& columns,
@@ -412,13 +415,13 @@ void PositionBounds(const std::vector<PositionGroups>& positions, std::size_t co
       bound[k] = NO_BOUND;
       continue;
     }
-    if (pos.fresh || k == 0) {
-      SumGroups(pos, trait, n, sums);
-      bound[k] = BoundFromSums(pos, terms, sums, static_cast<long double>(n) + 3.0L);
-    } else {
+    const bool carried = k > 0 && !pos.fresh;
+    if (carried) {
       CarryGroupSums(pos, trait, sums);
-      bound[k] = BoundFromSums(pos, terms, sums, pos.roundings);
+    } else {
+      SumGroups(pos, trait, n, sums);
     }
+    bound[k] = BoundFromSums(pos, terms, sums, carried ? pos.roundings : FreshRoundings(n));
   }
 }
 

@@ -178,7 +178,8 @@ class Parallel final : public FitSource {
     if (job.kind == JobKind::Refit) {
       pool_.Submit(RefitJob{std::move(column), SlotOf(RefitStartIndex(job.perm, layout_)), in_.NFREE_TIED, slot});
     } else if (job.kind == JobKind::RestOfScan) {
-      pool_.Submit(RestOfScanJob{std::move(column), PositionStart(), plan_, SlotOf(next_ - 1), slot});
+      const int64_t last = IndexOf({job.perm, JobKind::Position, layout_.positions - 1}, layout_);
+      pool_.Submit(RestOfScanJob{std::move(column), PositionStart(), plan_, SlotOf(last), slot});
     } else {
       const ScanPosition& at = scan_->positions[static_cast<std::size_t>(job.position)];
       pool_.Submit(PositionJob{std::move(column), at.g, at.scanpos, PositionStart(), slot});
