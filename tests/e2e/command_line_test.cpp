@@ -116,7 +116,7 @@ TEST(CommandLine, WrongCommandLineEndsWithStatusTwo) {
 // options, and the names keep their order around the options.
 TEST(CommandLine, FileNamesAroundOptions) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.data = "";
   control.parameters = "";
   control.result = "";

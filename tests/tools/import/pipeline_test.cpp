@@ -29,10 +29,10 @@ int RunReportIn(const Sandbox& box, const std::string& folder, const std::string
 }
 
 TEST(Pipeline, ACrossOfTodaysSizeFromCsvToFigure) {
-  const synthetic::CrossSpec spec{
+  const synthetic::CrossRecipe recipe{
       .individuals = 600, .markers = 1200, .groups = 12, .missing = 0.05, .genes = 2, .effect = 1.0, .seed = 15};
   Sandbox box;
-  box.Write("cross.csv", synthetic::CsvText(synthetic::MakeCross(spec)));
+  box.Write("cross.csv", synthetic::CsvText(synthetic::MakeCross(recipe)));
   const Imported imported = RunImportIn(box, {"@/cross.csv"});
   ASSERT_EQ(imported.status, 0) << imported.err;
 
