@@ -81,6 +81,12 @@ TEST(ColocatedMarkers, EachActionOnASmallCross) {
        {"a", "b", "c", "d", "e", "g"},
        {"111111", "133333", "311101", "331333", "033113", "100331", "333333", "110111"},
        {"  co-located markers: e, f of chromosome 2 merged into e"}},
+      {"--near 0.005: a and b, 0.005 cM apart as written, are close though their difference as reals is larger",
+       {"--near", "0.005", "--colocated", "best"},
+       {"a", "c", "d", "e", "g"},
+       {"11111", "13333", "31111", "31333", "03113", "10301", "33333", "10111"},
+       {"  co-located markers: a, b of chromosome 1: kept a (typed in 7 individuals); dropped b (typed in 7 "
+        "individuals) (a and b disagree in 2 individuals)\n"}},
       {"--near 0.02 takes g with e and f, and a with c",
        {"--near", "0.02"},
        {"a", "b", "c", "d", "e", "f", "g"},
