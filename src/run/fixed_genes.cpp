@@ -122,11 +122,7 @@ void SetParameters(InputSession& session, const std::vector<FixedGeneOption>& fi
     Refuse("--fix: " + ParameterName(in, k) + " of " + par + " is tied to " + ParameterName(in, target) +
            ", which --fix sets (fixed genes' effects free from 0, interactions held at 0); untie it");
   }
-  for (int32_t h : freed) {
-    HoldParameter(in, h, 0.0);
-    in.FREE[h] = 1;
-    in.STEP[h] = in.STEPSAVE[h];
-  }
+  for (int32_t h : freed) FreeParameter(in, h, 0.0);
   for (int32_t h : held) HoldParameter(in, h, 0.0);
   NormaliseTies(in);
 }

@@ -45,6 +45,12 @@ void HoldParameter(RunInputs& in, int32_t h, double value) {
   in.XSAVE[h] = value;
 }
 
+void FreeParameter(RunInputs& in, int32_t h, double start) {
+  HoldParameter(in, h, start);
+  in.FREE[h] = 1;
+  in.STEP[h] = in.STEPSAVE[h];
+}
+
 SavedParameterTable::SavedParameterTable(RunInputs& in)
     : in_(in), NFREE_FILE_(in.NFREE_FILE), NFREE_TIED_(in.NFREE_TIED) {
   Copy(in.LINK, LINK_);

@@ -21,6 +21,10 @@ std::vector<int32_t> ScanningGeneParameters(int32_t nfix);
 // Holds parameter h at `value`: its own tie, not free, starting there in every fit.
 void HoldParameter(RunInputs& in, int32_t h, double value);
 
+// Frees parameter h from `start`: its own tie, free, starting there in every fit with the
+// parameter file's step.
+void FreeParameter(RunInputs& in, int32_t h, double start);
+
 // The parameter table's ties, flags and start values, taken and put back: a fit on a
 // changed table leaves the run's table as it was.
 class SavedParameterTable {

@@ -27,11 +27,13 @@ std::string Mismatch(const RunInputs& in, const FieldTable& table, const std::st
   if (chromosomes.size() != static_cast<std::size_t>(in.NGROUP)) {
     return "it names " + std::to_string(chromosomes.size()) + " chromosomes where " + groups;
   }
+  std::vector<bool> named(names.size(), false);
   for (const FieldRow* row : chromosomes) {
-    if (row->index < 1 || row->index > in.NGROUP || !names[static_cast<std::size_t>(row->index)].empty()) {
+    if (row->index < 1 || row->index > in.NGROUP || named[static_cast<std::size_t>(row->index)]) {
       return "its chromosome rows are not one for each group 1 to " + std::to_string(in.NGROUP) + " (" + groups +
              ")";
     }
+    named[static_cast<std::size_t>(row->index)] = true;
     names[static_cast<std::size_t>(row->index)] = row->value;
   }
   for (const FieldRow* row : table.FindAll("label")) {

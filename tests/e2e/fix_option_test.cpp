@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -96,18 +97,32 @@ TEST(FixOption, LabelsAndChromosomeNames) {
   }
 }
 
+// A --fix the files refuse, with the data, manifest and parameters it meets (empty dims
+// and labels: the default data file's).
+struct Refusal {
+  Refusal(const char* name, std::vector<std::string> args, std::string reason, std::string dims = "",
+          std::string labels = "", std::string manifest = "",
+          std::vector<std::string> parameters = DefaultParameterLines())
+      : name(name),
+        args(std::move(args)),
+        reason(std::move(reason)),
+        dims(std::move(dims)),
+        labels(std::move(labels)),
+        manifest(std::move(manifest)),
+        parameters(std::move(parameters)) {}
+  const char* name;
+  std::vector<std::string> args;
+  std::string reason;
+  std::string dims;
+  std::string labels;
+  std::string manifest;
+  std::vector<std::string> parameters;
+};
+
 // What --fix cannot follow ends the run with status 2 and a message naming the option and
 // the fault, before the step question and before any file is written.
 TEST(FixOption, RefusedBeforeTheResultFileOpens) {
-  const struct {
-    const char* name;
-    std::vector<std::string> args;
-    std::string reason;
-    std::string dims = "  20   2   5   2";
-    std::string labels = "  1  1  1  2  2";
-    std::string manifest;
-    std::vector<std::string> parameters = DefaultParameterLines();
-  } cases[] = {
+  const Refusal cases[] = {
       {"no such label", {"--fix", "9@10"}, "--fix 9@10: no group of cross.dat has the label 9 (its labels: 1, 2)"},
       {"label on two runs of markers",
        {"--fix", "1@5"},
