@@ -60,13 +60,13 @@ void Declare(CLI::App& app, Values& v) {
   app.add_option("--permutations", v.permutations, "answers the permutation question: their number")
       ->type_name("N");
   app.add_option("--fix", v.fix,
-                 "a gene fixed at cM on the chromosome LABEL (its name in\n"
-                 "analysis.tsv, else its label in the data file), in place of\n"
-                 "lines 15-17 of lodscan.par; once or twice, no permutations")
+                 "a gene fixed at cM on chromosome LABEL (its name\n"
+                 "in analysis.tsv, else its data file label), for\n"
+                 "lines 15-17 of lodscan.par; once or twice")
       ->type_name("LABEL@cM")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  app.add_option("--grid", v.grid, "every marker's position is scanned as well as the steps")
+  app.add_option("--grid", v.grid, "every marker's position scanned beside the steps")
       ->type_name("markers");
   app.add_flag("--quiet", v.quiet, "no position or permutation lines on the console");
   app.add_flag("--version", v.version, "the version");
