@@ -94,6 +94,32 @@ void CheckPlace(const RunInputs& in, const FixedGeneOption& fix, int32_t g, cons
 
 bool Among(const std::vector<int32_t>& list, int32_t h) { return std::find(list.begin(), list.end(), h) != list.end(); }
 
+// Each fixed gene's effect can start at 0 and move in the scan's fits.
+void CheckEffects(const std::vector<FixedGeneOption>& fix, const RunInputs& in, const std::string& par) {
+  for (std::size_t j = 0; j < fix.size(); ++j) {
+    const int32_t h = EffectOf(static_cast<int32_t>(j) + 1);
+    const std::string effect =
+        "--fix " + fix[j].text + ": the gene's effect, " + ParameterName(in, h) + " of " + par + ", ";
+    if (!(in.GL[h] < 0.0 && 0.0 < in.GR[h])) {
+      Refuse(effect + "starts at 0, which must lie strictly between its bounds (" + RoundTripText(in.GL[h]) +
+             " and " + RoundTripText(in.GR[h]) + ")");
+    }
+    if (in.STEPSAVE[h] == 0.0) {
+      Refuse(effect + "has step 0, with which every fit of the scan holds it at its start; give it a step");
+    }
+  }
+}
+
+// No other parameter follows one that --fix sets.
+void CheckTies(const std::vector<int32_t>& set, const RunInputs& in, const std::string& par) {
+  for (int32_t k = 1; k <= in.NPAR; ++k) {
+    const int32_t target = in.LINK[k] < 0 ? -in.LINK[k] : in.LINK[k];
+    if (target == k || Among(set, k) || !Among(set, target)) continue;
+    Refuse("--fix: " + ParameterName(in, k) + " of " + par + " is tied to " + ParameterName(in, target) +
+           ", which --fix sets (fixed genes' effects free from 0, interactions held at 0); untie it");
+  }
+}
+
 // The effects of the fixed genes free from 0; the interactions and, with one fixed gene, the
 // scanning gene's duplicate effect held at 0. Checked first, then set.
 void SetParameters(InputSession& session, const std::vector<FixedGeneOption>& fix, RunInputs& in) {
@@ -104,24 +130,10 @@ void SetParameters(InputSession& session, const std::vector<FixedGeneOption>& fi
   for (int32_t s = 1; s <= n; ++s) freed.push_back(EffectOf(s));
   if (n == 1) held.push_back(EffectOf(2));
   for (int32_t h = FIRST_INTERACTION; h <= LAST_INTERACTION; ++h) held.push_back(h);
-  for (int32_t s = 1; s <= n; ++s) {
-    const int32_t h = EffectOf(s);
-    const std::string effect = "--fix " + fix[static_cast<std::size_t>(s - 1)].text + ": the gene's effect, " +
-                               ParameterName(in, h) + " of " + par + ", ";
-    if (!(in.GL[h] < 0.0 && 0.0 < in.GR[h])) {
-      Refuse(effect + "starts at 0, which must lie strictly between its bounds (" + RoundTripText(in.GL[h]) +
-             " and " + RoundTripText(in.GR[h]) + ")");
-    }
-    if (in.STEPSAVE[h] == 0.0) {
-      Refuse(effect + "has step 0, with which every fit of the scan holds it at its start; give it a step");
-    }
-  }
-  for (int32_t k = 1; k <= in.NPAR; ++k) {
-    const int32_t target = in.LINK[k] < 0 ? -in.LINK[k] : in.LINK[k];
-    if (target == k || Among(freed, k) || Among(held, k) || !(Among(freed, target) || Among(held, target))) continue;
-    Refuse("--fix: " + ParameterName(in, k) + " of " + par + " is tied to " + ParameterName(in, target) +
-           ", which --fix sets (fixed genes' effects free from 0, interactions held at 0); untie it");
-  }
+  CheckEffects(fix, in, par);
+  std::vector<int32_t> set = freed;
+  set.insert(set.end(), held.begin(), held.end());
+  CheckTies(set, in, par);
   for (int32_t h : freed) FreeParameter(in, h, 0.0);
   for (int32_t h : held) HoldParameter(in, h, 0.0);
   NormaliseTies(in);

@@ -36,7 +36,8 @@ ScanPlan MakeScanPlan(const RunInputs& in) {
       grid.push_back(cursor.SCANPOS());
       continue;
     }
-    plan.positions.push_back({cursor.group(), cursor.SCANPOS(), MarkerAtOrBefore(in, cursor.group(), cursor.SCANPOS())});
+    const double scanpos = cursor.SCANPOS();
+    plan.positions.push_back({cursor.group(), scanpos, MarkerAtOrBefore(in, cursor.group(), scanpos)});
     plan.groups.back().end = static_cast<int64_t>(plan.positions.size());
   }
   if (markers && !plan.groups.empty()) AddMarkerGridPositions(in, grid, plan);

@@ -1,4 +1,4 @@
-// --fix LABEL@cM: fixed genes from the command line in place of control-file lines 15-17, their refusals, and the fixed genes' own fit.
+// --fix LABEL@cM: fixed genes in place of control-file lines 15-17, their refusals, and the fixed genes' own fit.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -243,7 +243,9 @@ TEST(FixOption, FixedGenesAloneMatchTheScanAtTheirPlace) {
   bool inGroup2 = false;
   for (const std::string& line : console) {
     if (line.find("scan: group   2") != std::string::npos) inGroup2 = true;
-    if (inGroup2 && line.rfind("POS,LOD", 0) == 0 && std::stod(line.substr(7, 25)) == 10.0) lod = std::stod(line.substr(32));
+    if (inGroup2 && line.rfind("POS,LOD", 0) == 0 && std::stod(line.substr(7, 25)) == 10.0) {
+      lod = std::stod(line.substr(32));
+    }
   }
   ASSERT_NE(lod, 0.0);
   const ProgramRun fixed = box.Run("2.5\n", {"--fix", "2@10"});

@@ -1,4 +1,4 @@
-// The marker grid: grid points moved onto markers within 0.005 cM, marker places joined, and counts that match the plan.
+// The marker grid: grid points moved onto markers within 0.005 cM, marker places joined, counts as the plan's.
 #include "run/marker_grid.h"
 
 #include <gtest/gtest.h>
