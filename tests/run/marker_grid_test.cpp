@@ -69,7 +69,9 @@ TEST(MarkerGrid, CountIsThePlansNumberOfPositions) {
         const double at = plan.positions[static_cast<std::size_t>(k)].scanpos;
         EXPECT_GE(at, group.start);
         EXPECT_LE(at, group.finish);
-        if (k > group.first) EXPECT_LT(plan.positions[static_cast<std::size_t>(k - 1)].scanpos, at) << step;
+        if (k > group.first) {
+          EXPECT_LT(plan.positions[static_cast<std::size_t>(k - 1)].scanpos, at) << step;
+        }
       }
     }
   }
