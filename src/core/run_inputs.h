@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/limits.h"
 #include "core/row_table.h"
 
 namespace lodscan {
+
+// The scan's positions in a group: every step from its first marker (the default), or
+// those and every marker's position as well.
+enum class ScanGrid { Default, Markers };
 
 // Tables are indexed from 1 as the user guide numbers them (GRPEND from 0); row and column
 // 0 are never used, and entries beyond the counts in use are zero. The data file's reader
@@ -51,12 +56,17 @@ struct RunInputs {
   int64_t NFREE_FILE{};
   int64_t NFREE_TIED{};
 
-  // Fixed genes from the control file.
+  // Fixed genes from the control file (or --fix): group and position, the name of the
+  // group that the user knows (analysis.tsv's chromosome name, else the group's label),
+  // and whether --fix gave them.
   int32_t FIXGRP[MAX_FIX + 1]{};
   double FIXPOS[MAX_FIX + 1]{};
+  std::string fixedNames[MAX_FIX + 1];
+  bool fixedByOption{};
 
-  // Scan step answered at the console.
+  // Scan step answered at the console, and the grid of positions it makes.
   double SCANSTEP{};
+  ScanGrid grid = ScanGrid::Default;
 
   // Texts, blank-padded, not NUL-terminated.
   char DATAFILE[TEXT_LEN]{}, PARFILE[TEXT_LEN]{}, RESFILE[TEXT_LEN]{};

@@ -25,7 +25,10 @@ void ReadControlHead(InputSession& session, RunInputs& in) {
   ReadText(unit, in.PARFILE);
   ReadText(unit, in.RESFILE);
   FieldRead(unit, "(I2)", {DestOf(in.ITRAIT)});
-  FieldRead(unit, "(I2)", {DestOf(in.NFIX)});
+}
+
+void ReadFixedGeneCount(InputSession& session, RunInputs& in) {
+  FieldRead(session.control, "(I2)", {DestOf(in.NFIX)});
   if (in.NFIX < 0 || in.NFIX > MAX_FIX) ERRSTOP(session.out, "number of genes to fix 0,1 or 2");
 }
 

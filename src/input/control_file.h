@@ -6,10 +6,13 @@
 
 namespace lodscan {
 
-// Opens "lodscan.par" and reads its first fifteen lines into DATAFILE, PARFILE, RESFILE,
-// ITRAIT and NFIX; stops the run when NFIX is not 0, 1 or 2. The file stays open as the
-// session's control unit.
+// Opens "lodscan.par" and reads its first fourteen lines into DATAFILE, PARFILE, RESFILE
+// and ITRAIT. The file stays open as the session's control unit.
 void ReadControlHead(InputSession& session, RunInputs& in);
+
+// Reads line 15 into NFIX; stops the run when NFIX is not 0, 1 or 2. A run whose fixed
+// genes come from the command line leaves lines 15-17 unread (NFIX stays 0 here).
+void ReadFixedGeneCount(InputSession& session, RunInputs& in);
 
 // Reads the NFIX fixed-gene lines into FIXGRP and FIXPOS, checks each group number and
 // then ITRAIT, and closes the control file.

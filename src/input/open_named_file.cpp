@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "input/file_digest.h"
 #include "input/same_file.h"
 #include "report/run_end.h"
 
@@ -120,17 +121,27 @@ void OpenNamedFile(InputSession& session, InputRole role, const char* name, int 
   std::FILE* file = session.open(resolved, "rb");
   if (file == nullptr && errno == ENOENT) MissingInput(r, resolved);
   if (file == nullptr) OpenFailure(resolved, errno);
+  const int noted = session.inputs.count;
   NoteInputFile(session.inputs, r.sameFileName, resolved, file);
+  if (session.inputs.count > noted) session.inputs.entries[noted].sha256 = FileSha256Hex(file);
   UnitAttach(textUnit, file, resolved);
 }
 
-std::FILE* OpenResultFile(InputSession& session, const char* name, int len, char* resolved) {
+void ResolveResultFile(InputSession& session, const char* name, int len, char* resolved) {
   ResolveFileName(session, UNIT_RESULT, name, len, resolved);
   RefuseDirectory(resolved);
   RefuseInputAsResult(session.inputs, session.out, resolved);
+}
+
+std::FILE* OpenResolvedResult(InputSession& session, const char* resolved) {
   std::FILE* file = session.open(resolved, "wb");
   if (file == nullptr) OpenFailure(resolved, errno);
   return file;
+}
+
+std::FILE* OpenResultFile(InputSession& session, const char* name, int len, char* resolved) {
+  ResolveResultFile(session, name, len, resolved);
+  return OpenResolvedResult(session, resolved);
 }
 
 }  // namespace lodscan

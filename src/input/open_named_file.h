@@ -25,12 +25,17 @@ void ResolveFileName(InputSession& session, int unit, const char* name, int len,
 
 // Opens an input file for reading as a text unit. A file that does not exist is never
 // created: the run ends with run-time error 32 naming the file, its role and the folder
-// it was looked for in.
+// it was looked for in. The input is noted (same_file.h) with the SHA-256 of its bytes.
 void OpenNamedFile(InputSession& session, InputRole role, const char* name, int len, TextUnit& textUnit);
 
-// Opens the result file for writing, replacing what it held; returns the open file and
-// stores its name in resolved (TEXT_LEN + 1 characters). A name that is one of the run's
-// input files is refused first (same_file.h).
+// Resolves the result file's name into resolved (TEXT_LEN + 1 characters) and refuses a
+// folder, or a name that is one of the run's input files (same_file.h); opens nothing.
+void ResolveResultFile(InputSession& session, const char* name, int len, char* resolved);
+
+// Opens the resolved result file for writing, replacing what it held.
+std::FILE* OpenResolvedResult(InputSession& session, const char* resolved);
+
+// Both: the result file resolved, checked and opened; returns the open file.
 std::FILE* OpenResultFile(InputSession& session, const char* name, int len, char* resolved);
 
 }  // namespace lodscan

@@ -1,4 +1,4 @@
-// The result file must not be one of the run's input files: the same file on disk refused.
+// The files a run writes must not be one of its input files: the same file on disk refused.
 #include "input/same_file.h"
 
 #include <sys/stat.h>
@@ -31,16 +31,22 @@ void NoteInputFile(InputFileList& inputs, const char* role, const char* name, st
   ++inputs.count;
 }
 
-void RefuseInputAsResult(const InputFileList& inputs, Output& out, const char* name) {
+const InputFileList::Entry* InputOfRole(const InputFileList& inputs, const char* role) {
+  for (int k = 0; k < inputs.count && k < InputFileList::MAX_INPUTS; ++k) {
+    if (std::strcmp(inputs.entries[k].role, role) == 0) return &inputs.entries[k];
+  }
+  return nullptr;
+}
+
+void RefuseInputAsResult(const InputFileList& inputs, Output& out, const char* name, const char* what) {
   struct stat info {};
   const bool exists = stat(name, &info) == 0;
   for (int k = 0; k < inputs.count && k < InputFileList::MAX_INPUTS; ++k) {
     const InputFileList::Entry& input = inputs.entries[k];
     if (!SameFile(input, name, exists ? &info : nullptr)) continue;
-    char message[2 * TEXT_LEN + 96];
-    std::snprintf(message, sizeof message, " RESULT FILE %s IS THE SAME FILE AS THE %s %s", name, input.role,
-                  input.name);
-    ERRSTOP(out, message);
+    const std::string message =
+        std::string(" ") + what + " " + name + " IS THE SAME FILE AS THE " + input.role + " " + input.name;
+    ERRSTOP(out, message.c_str());
   }
 }
 

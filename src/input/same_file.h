@@ -1,9 +1,10 @@
-// The result file must not be one of the run's input files: the same file on disk refused.
+// The files a run writes must not be one of its input files: the same file on disk refused.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
+#include <string>
 
 #include "core/limits.h"
 #include "report/console.h"
@@ -19,6 +20,7 @@ struct InputFileList {
     bool onDisk = false;  // dev and ino are known
     dev_t dev = 0;
     ino_t ino = 0;
+    std::string sha256;  // of its bytes when opened (file_digest.h); empty when it has none
   };
   static constexpr int MAX_INPUTS = 3;
   Entry entries[MAX_INPUTS];
@@ -29,10 +31,15 @@ struct InputFileList {
 // opened by and the open file.
 void NoteInputFile(InputFileList& inputs, const char* role, const char* name, std::FILE* file);
 
-// Called with the result file's name before it is opened for writing: when that names one
-// of the noted input files, the run ends with a message naming the file and the input,
-// then the stop line, and nothing is written. The same file means the same device and
-// inode where both exist (another spelling of the path, a link), or the same name.
-void RefuseInputAsResult(const InputFileList& inputs, Output& out, const char* name);
+// The noted input of a role ("DATA FILE", ...); null when none was noted.
+const InputFileList::Entry* InputOfRole(const InputFileList& inputs, const char* role);
+
+// Called with the name of a file the run writes (`what`: "RESULT FILE", or "RUN RECORD")
+// before it is opened for writing: when that names one of the noted input files, the run
+// ends with a message naming the file and the input, then the stop line, and nothing is
+// written. The same file means the same device and inode where both exist (another
+// spelling of the path, a link), or the same name.
+void RefuseInputAsResult(const InputFileList& inputs, Output& out, const char* name,
+                         const char* what = "RESULT FILE");
 
 }  // namespace lodscan

@@ -1,9 +1,10 @@
-// The two output channels of a run: the console with its carriage control, and the result file.
+// The output channels of a run: the console with its carriage control, the result file and the run record.
 #pragma once
 
 #include <cstdio>
 
 #include "report/record.h"
+#include "report/run_record.h"
 
 namespace lodscan {
 
@@ -56,6 +57,9 @@ class Output {
   // Quiet: the console leaves out the lines of every scan position and of every permutation
   // (the result file keeps them all).
   bool quiet = false;
+
+  // The run record beside the result file (attached just before the result file opens).
+  RunRecord record;
 
  private:
   void Put(const char* s, size_t n);

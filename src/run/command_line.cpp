@@ -1,4 +1,4 @@
-// The command line of lodscan: options that answer the questions, --quiet, --help, --version.
+// The command line of lodscan: options that answer the questions, --fix, --grid, --quiet, --help, --version.
 #include "run/command_line.h"
 
 #include <CLI/CLI.hpp>
@@ -22,7 +22,10 @@ constexpr char DESCRIPTION[] =
     "left blank in lodscan.par is taken from FILE arguments in order, else asked for.\n"
     "\n"
     "It asks two questions at the console, answered on standard input or by the options:\n"
-    "the scan step in cM, and (without fixed genes) the number of permutations (0: none).\n";
+    "the scan step in cM, and (without fixed genes) the number of permutations (0: none).\n"
+    "Beside the result file it writes the run record NAME.run.tsv: what the run was made\n"
+    "from (checksums of the three files, step, grid, permutations, fixed genes), and\n"
+    "'complete' once the run has ended normally.\n";
 
 constexpr char FOOTER[] =
     "Environment:\n"
@@ -31,7 +34,11 @@ constexpr char FOOTER[] =
     "  LODSCAN_CHECK_FAST=1  every fast likelihood checked against the exact one\n"
     "\n"
     "Exit status: 0 the run finished, 1 it ended early (a refused input, a read, write\n"
-    "or floating-point error), 2 a wrong command line.\n"
+    "or floating-point error), 2 a wrong command line (or a --fix the files refuse).\n"
+    "\n"
+    "Companions:\n"
+    "  lodscan-import  makes an analysis folder for lodscan from a CSV file\n"
+    "  lodscan-report  summarises a finished run and draws its LOD profile\n"
     "\n"
     "The user guide, user-guide.md, tells the files, the questions and every message; it\n"
     "is installed in share/doc/lodscan/ under the installation's prefix (docs/ in the\n"
@@ -40,6 +47,8 @@ constexpr char FOOTER[] =
 struct Values {
   std::string step;
   std::string permutations;
+  std::vector<std::string> fix;
+  std::string grid;
   bool quiet = false;
   bool version = false;
   std::vector<std::string> names;
@@ -50,6 +59,15 @@ void Declare(CLI::App& app, Values& v) {
   app.add_option("--step", v.step, "answers the step question: the scan step in cM")->type_name("S");
   app.add_option("--permutations", v.permutations, "answers the permutation question: their number")
       ->type_name("N");
+  app.add_option("--fix", v.fix,
+                 "a gene fixed at cM on chromosome LABEL (its name\n"
+                 "in analysis.tsv, else its data file label), for\n"
+                 "lines 15-17 of lodscan.par; once or twice")
+      ->type_name("LABEL@cM")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  app.add_option("--grid", v.grid, "every marker's position scanned beside the steps")
+      ->type_name("markers");
   app.add_flag("--quiet", v.quiet, "no position or permutation lines on the console");
   app.add_flag("--version", v.version, "the version");
   app.add_option("FILE", v.names, "names for the blank file names of lodscan.par")->type_name("");
@@ -94,6 +112,7 @@ double StepValue(const std::string& text) {
   if (text.empty() || ParseRealField(text.data(), text.size(), false, 0, 0, value) != FieldStatus::Ok) {
     throw CommandLineError("--step " + text + ": the step must be a number (in cM)");
   }
+  if (value < 0.0) throw CommandLineError("--step " + text + ": the step must not be negative");
   return value;
 }
 
@@ -102,7 +121,42 @@ int32_t PermutationsValue(const std::string& text) {
   if (text.empty() || ParseIntegerField(text.data(), text.size(), false, INT4_LIMIT, value) != FieldStatus::Ok) {
     throw CommandLineError("--permutations " + text + ": the number of permutations must be a whole number");
   }
+  if (value < 0) throw CommandLineError("--permutations " + text + ": the number of permutations must not be negative");
   return static_cast<int32_t>(value);
+}
+
+// LABEL@cM: the label before the last '@', the position after it read as a step is.
+FixedGeneOption FixValue(const std::string& text) {
+  const std::size_t at = text.rfind('@');
+  if (at == std::string::npos || at == 0) {
+    throw CommandLineError("--fix " + text + ": a fixed gene is given as LABEL@cM, for example 4@29.5");
+  }
+  FixedGeneOption fix{text, text.substr(0, at), 0.0};
+  const std::string position = text.substr(at + 1);
+  if (position.empty() ||
+      ParseRealField(position.data(), position.size(), false, 0, 0, fix.position) != FieldStatus::Ok) {
+    throw CommandLineError("--fix " + text + ": the position after '@' must be a number (in cM)");
+  }
+  return fix;
+}
+
+ScanGrid GridValue(const std::string& text) {
+  if (text == "markers") return ScanGrid::Markers;
+  if (text == "default") return ScanGrid::Default;
+  throw CommandLineError("--grid " + text + ": the grid is 'markers' (or 'default')");
+}
+
+// What the options ask together: at most two fixed genes, and no permutation test with them.
+void CheckCombination(const RunOptions& options) {
+  if (options.fix.size() > static_cast<std::size_t>(MAX_FIX)) {
+    throw CommandLineError("--fix is given " + std::to_string(options.fix.size()) +
+                           " times: at most two genes can be fixed");
+  }
+  if (!options.fix.empty() && options.permutations && *options.permutations > 0) {
+    throw CommandLineError("--permutations " + std::to_string(*options.permutations) +
+                           " with --fix: there is no permutation test with fixed genes (their LODs are "
+                           "conditional on them); give --permutations 0 or leave it out");
+  }
 }
 
 }  // namespace
@@ -129,6 +183,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (app.count("--step") > 0) cl.options.step = StepValue(v.step);
   if (app.count("--permutations") > 0) cl.options.permutations = PermutationsValue(v.permutations);
+  for (const std::string& fix : v.fix) cl.options.fix.push_back(FixValue(fix));
+  if (app.count("--grid") > 0) cl.options.grid = GridValue(v.grid);
+  CheckCombination(cl.options);
   cl.options.quiet = v.quiet;
   cl.options.names = v.names;
   return cl;

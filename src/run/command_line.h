@@ -1,4 +1,4 @@
-// The command line of lodscan: options that answer the questions, --quiet, --help, --version.
+// The command line of lodscan: options that answer the questions, --fix, --grid, --quiet, --help, --version.
 #pragma once
 
 #include <stdexcept>
@@ -20,9 +20,11 @@ struct CommandLine {
 };
 
 // The arguments after the program's name. Arguments that begin with "--" are options
-// (--step S, --step=S, --permutations N, --quiet, --help, --version) up to a lone "--";
-// every other argument, one that begins with a single "-" too, is a file name, in order.
-// Throws CommandLineError.
+// (--step S, --step=S, --permutations N, --fix LABEL@cM, --grid markers, --quiet, --help,
+// --version) up to a lone "--"; every other argument, one that begins with a single "-"
+// too, is a file name, in order. Throws CommandLineError for an unknown option, a value
+// that is not a number, a step or number of permutations below 0, more than two --fix, and
+// --fix with permutations above 0.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 std::string HelpText();

@@ -19,7 +19,7 @@ namespace {
 // marker to its last.
 double LargestScanMagnitude(const RunInputs& in) {
   double largest = 0.0;
-  ForEachScannedGroup(in, [&](double start, double finish) {
+  ForEachScannedGroup(in, [&](int32_t, double start, double finish) {
     largest = std::fmax(largest, std::fmax(std::fabs(start), std::fabs(finish)));
   });
   return largest;
@@ -59,13 +59,21 @@ void AskScanStep(InputSession& session, std::optional<double> given, RunInputs& 
 }
 
 int32_t AskPermutations(InputSession& session, std::optional<int32_t> given) {
-  WritePermutationPrompt(session.out);
-  session.out.Flush();
-  if (given) return *given;
+  Output& out = session.out;
   int32_t nperm = 0;
-  FreeFormRead(session.keyboard, nperm);
-  session.out.AnswerRead();
-  return nperm;
+  for (;;) {
+    WritePermutationPrompt(out);
+    out.Flush();
+    if (given) {
+      nperm = *given;
+    } else {
+      FreeFormRead(session.keyboard, nperm);
+      out.AnswerRead();
+    }
+    if (nperm >= 0) return nperm;
+    WriteFreeForm(out, Channel::Console, {Text(" THE NUMBER OF PERMUTATIONS MUST NOT BE NEGATIVE")});
+    if (given) BareStop(out, EXIT_COMMAND_LINE);
+  }
 }
 
 }  // namespace lodscan

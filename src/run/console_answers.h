@@ -18,8 +18,9 @@ namespace lodscan {
 // refusal and the stop line, since asking again could not change it.
 void AskScanStep(InputSession& session, std::optional<double> given, RunInputs& in);
 
-// Asks for the number of permutations NPERM and returns the answer; `given` answers it as
-// above.
+// Asks for the number of permutations NPERM and returns the answer (0: no permutation
+// test). A negative answer is refused with a message and the question is asked again;
+// `given` answers it as above.
 int32_t AskPermutations(InputSession& session, std::optional<int32_t> given);
 
 // Whether adding SCANSTEP changes every scan position of every group to be scanned.

@@ -1,4 +1,4 @@
-// What the command line asks of a run: the answers it gives, quiet output and file names.
+// What the command line asks of a run: the answers it gives, fixed genes, the grid, quiet output and file names.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "core/run_inputs.h"
+
 namespace lodscan {
+
+// A gene fixed by --fix LABEL@cM: the argument as given, the group's label or chromosome
+// name, and the position in cM.
+struct FixedGeneOption {
+  std::string text;
+  std::string label;
+  double position = 0.0;
+};
 
 struct RunOptions {
   std::optional<double> step;           // --step: the answer to the step question
   std::optional<int32_t> permutations;  // --permutations: the answer to the permutation question
+  std::vector<FixedGeneOption> fix;     // --fix: the fixed genes, in place of control-file lines 15-17
+  ScanGrid grid = ScanGrid::Default;    // --grid: the scan's positions
   bool quiet = false;                   // --quiet: no position and permutation lines on the console
   std::vector<std::string> names;       // the file names, for blank names of the control file
 };

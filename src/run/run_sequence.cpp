@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "input/control_file.h"
 #include "input/data_file.h"
-#include "input/open_named_file.h"
 #include "input/parameter_file.h"
 #include "model/floating_point_check.h"
 #include "report/console.h"
@@ -22,9 +22,12 @@
 #include "run/command_line.h"
 #include "run/console_answers.h"
 #include "run/fit_source.h"
+#include "run/fixed_genes.h"
+#include "run/fixed_genes_fit.h"
 #include "run/genome_scan.h"
 #include "run/scan_plan.h"
 #include "run/progress_display.h"
+#include "run/run_record_file.h"
 #include "run/thread_count.h"
 #include "run/trait_transform.h"
 
@@ -60,6 +63,7 @@ LikelihoodMode ModeOfRun();
 void PermutationTest(RunFits& run) {
   Output& out = run.session.out;
   const int32_t nperm = AskPermutations(run.session, run.options.permutations);
+  if (!run.options.permutations) out.record.Add("permutations", std::to_string(nperm));
   if (nperm <= 0) return;
   PermutationColumns columns(run.in);
   // What the silent scans' bounds need is made once, before the first permutation.
@@ -113,6 +117,12 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   if (const char* problem = FloatingPointProblem()) MathError(problem);
   ReadRunInputs(session, options, in);
   Output& out = session.out;
+  // The fixed genes' own fit, for the run record alone: it writes no line.
+  if (in.NFIX > 0) {
+    if (const std::optional<double> LH = FixedGenesAloneLH(in, ModeOfRun())) {
+      out.record.Add("fixed_genes_lh", RoundTripText(*LH));
+    }
+  }
   // From here on the inputs are read-only.
   const RunInputs& inputs = in;
   // The scan's groups and positions, once the step is accepted.
@@ -129,6 +139,8 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   WriteMaximumLine(out, LHMAX, LH0);
   if (inputs.NFIX == 0) PermutationTest(run);
   out.CloseResult();
+  out.record.Add("complete", "TRUE");
+  out.record.Close();
 }
 
 // The console is flushed before the report, so that both keep their order on one terminal.
@@ -173,22 +185,31 @@ int RunWithOptions(const RunOptions& options) {
 
 }  // namespace
 
-void ReadInputFiles(InputSession& session, RunInputs& in) {
+void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options) {
   ReadControlHead(session, in);
+  // --fix takes the place of lines 15-17, which are then not read.
+  if (options.fix.empty()) {
+    ReadFixedGeneCount(session, in);
+    RefusePermutationsWithFixedGenes(in, options);
+  }
   ReadDataFile(session, in);
   BuildGroupEnds(in);
   CheckGroupCount(session.out, in);
   ReadParameterFile(session, in);
   ReadFixedGenes(session, in);
+  if (options.fix.empty()) {
+    NameControlFileGenes(session, in);
+  } else {
+    PlaceFixOption(session, options.fix, in);
+  }
 }
 
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
-  ReadInputFiles(session, in);
+  ReadInputFiles(session, in, options);
   TransformTrait(session.out, in);
+  in.grid = options.grid;
   AskScanStep(session, options.step, in);
-  char name[TEXT_LEN + 1];
-  std::FILE* file = OpenResultFile(session, in.RESFILE, TEXT_LEN, name);
-  session.out.AttachResult(file, name);
+  OpenResultAndRecord(session, options, in);
 }
 
 int RunProgram(int argc, char** argv) {

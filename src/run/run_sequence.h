@@ -8,12 +8,13 @@
 namespace lodscan {
 
 // The three input files read and checked, in the order of a run: the control file's head,
-// the data file with its groups, the parameter file, the fixed genes.
-void ReadInputFiles(InputSession& session, RunInputs& in);
+// the data file with its groups, the parameter file, the fixed genes (from the control
+// file, or from --fix in its place: fixed_genes.h).
+void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options = RunOptions{});
 
 // The input stage of a run: the input files read and checked, the trait transformed, the
-// scan step asked (or taken from the options) and the result file opened and attached to
-// the session's output.
+// scan step asked (or taken from the options) on the options' grid, and the result file
+// and its run record opened and attached to the session's output.
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in);
 
 // Runs the whole program with the command-line arguments; returns the exit status.

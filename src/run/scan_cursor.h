@@ -10,12 +10,12 @@ namespace lodscan {
 // Whether group g holds a fixed gene (such a group is not scanned).
 bool HoldsFixedGene(const RunInputs& in, int32_t g);
 
-// Calls f(start, finish) for every group without a fixed gene, in order: the positions of
-// its first and last marker.
+// Calls f(g, start, finish) for every group g without a fixed gene, in order: start and
+// finish are the positions of its first and last marker.
 template <class F>
 void ForEachScannedGroup(const RunInputs& in, F f) {
   for (int32_t g = 1; g <= in.NGROUP; ++g) {
-    if (!HoldsFixedGene(in, g)) f(in.POS[in.GRPEND[g - 1] + 1], in.POS[in.GRPEND[g]]);
+    if (!HoldsFixedGene(in, g)) f(g, in.POS[in.GRPEND[g - 1] + 1], in.POS[in.GRPEND[g]]);
   }
 }
 

@@ -34,8 +34,10 @@ struct ScanPlan {
   std::vector<ScanPosition> positions;
 };
 
-// The plan of the run's scan step (at most MAX_SCAN_POSITIONS positions: the step prompt
-// refuses more). Throws std::bad_alloc when the memory cannot be had.
+// The plan of the run's scan step on the run's grid (at most MAX_SCAN_POSITIONS positions:
+// the step prompt refuses more). On the marker grid a group's positions are its steps,
+// each within MARKER_SNAP_CM of a marker moved onto it, and its markers' places, ascending
+// and each once (marker_grid.h). Throws std::bad_alloc when the memory cannot be had.
 ScanPlan MakeScanPlan(const RunInputs& in);
 
 }  // namespace lodscan

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "report/free_form.h"
+#include "run/marker_grid.h"
 #include "run/scan_cursor.h"
 
 namespace lodscan {
@@ -40,12 +41,18 @@ int64_t GroupPositionsBySums(double start, double finish, double step, int64_t c
 }
 
 int64_t ScanPositionCount(const RunInputs& in, double step) {
+  const bool markers = in.grid == ScanGrid::Markers;
   long double estimate = 0.0L;
-  ForEachScannedGroup(in, [&](double start, double finish) { estimate += GroupEstimate(start, finish, step); });
+  ForEachScannedGroup(in, [&](int32_t g, double start, double finish) {
+    estimate += GroupEstimate(start, finish, step);
+    if (markers) estimate += static_cast<long double>(MarkerPlaces(in, g, start, finish).size());
+  });
   if (!(estimate <= 2.0L * MAX_SCAN_POSITIONS)) return ToCount(estimate);
   int64_t count = 0;
-  ForEachScannedGroup(
-      in, [&](double start, double finish) { count += GroupPositionsBySums(start, finish, step, SUMS_CAP); });
+  ForEachScannedGroup(in, [&](int32_t g, double start, double finish) {
+    count += markers ? GroupCountWithMarkers(start, finish, step, MarkerPlaces(in, g, start, finish), SUMS_CAP)
+                     : GroupPositionsBySums(start, finish, step, SUMS_CAP);
+  });
   return count;
 }
 

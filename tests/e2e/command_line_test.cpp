@@ -1,4 +1,4 @@
-// The command line: options that answer the questions, --quiet, --help, --version, file names.
+// The command line: options that answer the questions, --fix, --grid, --quiet, --help, --version, file names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,7 +79,6 @@ TEST(AnswerOptions, RefusedAnswerEndsTheRunWithStatusTwo) {
     std::string message;
   } cases[] = {
       {"0", " THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN"},
-      {"-2.5", " THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN"},
       {"1e-9", " THE STEP GIVES 50100000000 SCAN POSITIONS; AT MOST 1000000 ARE ALLOWED"},
   };
   for (const auto& c : cases) {
@@ -96,8 +95,26 @@ TEST(AnswerOptions, RefusedAnswerEndsTheRunWithStatusTwo) {
 // A command line that cannot be followed ends before anything is read or made.
 TEST(CommandLine, WrongCommandLineEndsWithStatusTwo) {
   const std::vector<std::vector<std::string>> lines = {
-      {"--frobnicate"},         {"--step"},           {"--step", "abc"},        {"--step="},
-      {"--permutations", "2.5"}, {"--permutations", "99999999999"}, {"cross.dat", "--Step", "1"},
+      {"--frobnicate"},
+      {"--step"},
+      {"--step", "abc"},
+      {"--step="},
+      {"--permutations", "2.5"},
+      {"--permutations", "99999999999"},
+      {"cross.dat", "--Step", "1"},
+      // Below 0: refused before any file is touched.
+      {"--step", "-2.5"},
+      {"--permutations", "-5"},
+      {"--permutations=-1", "--step", "2.5"},
+      // --fix: LABEL@cM, at most twice, never with permutations.
+      {"--fix", "2"},
+      {"--fix", "@10"},
+      {"--fix", "2@"},
+      {"--fix", "2@ten"},
+      {"--fix", "1@5", "--fix", "2@5", "--fix", "2@10"},
+      {"--fix", "2@10", "--permutations", "5"},
+      {"--permutations=1", "--fix=2@10"},
+      {"--grid", "every"},
   };
   for (const auto& args : lines) {
     Sandbox box;
@@ -110,6 +127,64 @@ TEST(CommandLine, WrongCommandLineEndsWithStatusTwo) {
     EXPECT_NE(run.err.find("lodscan --help"), std::string::npos) << run.err;
     EXPECT_EQ(FilesIn(box), before);
   }
+}
+
+// The messages name what is wrong.
+TEST(CommandLine, RefusalsNameTheirReason) {
+  const struct {
+    std::vector<std::string> args;
+    std::string reason;
+  } cases[] = {
+      {{"--step", "-1"}, "the step must not be negative"},
+      {{"--permutations", "-5"}, "the number of permutations must not be negative"},
+      {{"--fix", "2:10"}, "LABEL@cM"},
+      {{"--fix", "2@1O"}, "must be a number"},
+      {{"--fix", "1@5", "--fix", "2@5", "--fix", "2@10"}, "at most two genes"},
+      {{"--fix", "2@10", "--permutations", "5"}, "no permutation test with fixed genes"},
+      {{"--grid", "all"}, "'markers'"},
+  };
+  for (const auto& c : cases) {
+    Sandbox box;
+    const ProgramRun run = box.Run("", c.args);
+    EXPECT_EQ(run.status, 2) << c.args[0];
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+  }
+}
+
+// A negative number of permutations ends the run before the earlier result file is touched.
+TEST(CommandLine, NegativePermutationsKeepTheEarlierResult) {
+  Sandbox box;
+  WriteDefaultInputs(box);
+  const ProgramRun earlier = box.Run("2.5\n5\n");
+  ASSERT_EQ(earlier.status, 0) << earlier.err;
+  const std::string result = box.Read("cross.res");
+  const std::string record = box.Read("cross.run.tsv");
+  const ProgramRun run = box.Run("", {"--step", "2.5", "--permutations", "-5"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(box.Read("cross.res"), result);
+  EXPECT_EQ(box.Read("cross.run.tsv"), record);
+}
+
+// At the console a negative number of permutations is refused with a message and asked
+// again; the step's refusal names a negative step as well.
+TEST(ConsoleAnswers, NegativeAnswersAreAskedAgain) {
+  Sandbox box;
+  WriteDefaultInputs(box);
+  const ProgramRun run = box.Run("-2.5\n2.5\n-5\n2\n", {"--quiet"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> console = CrLfLines(run.out);
+  ASSERT_GE(console.size(), 3u);
+  EXPECT_EQ(console[0], STEP_PROMPT);
+  EXPECT_EQ(console[1], " THE STEP MUST BE ABOVE 0 AND LARGE ENOUGH TO MOVE THE SCAN");
+  EXPECT_EQ(console[2], STEP_PROMPT);
+  const std::string prompt = " permute? (0/number)";
+  const std::string asked = prompt + "\r\n THE NUMBER OF PERMUTATIONS MUST NOT BE NEGATIVE\r\n" + prompt;
+  EXPECT_NE(run.out.find(asked), std::string::npos) << run.out;
+  const std::vector<std::string> result = CrLfLines(box.Read("cross.res"));
+  ASSERT_GE(result.size(), 2u);
+  EXPECT_EQ(result.back().substr(0, 16), "     2  MAX.LOD=") << "two permutations";
+  EXPECT_NE(box.Read("cross.run.tsv").find("permutations\t0\t2\n"), std::string::npos);
 }
 
 // Arguments that do not begin with "--" are file names, a single "-" too; "--" ends the
@@ -136,8 +211,9 @@ TEST(CommandLine, HelpTellsTheFilesQuestionsOptionsAndEnvironment) {
   EXPECT_EQ(run.err, "");
   for (const char* text : {"lodscan.par", "data file", "parameter file", "result file", "scan step",
                            "number of permutations", "--step S", "--permutations N", "--quiet", "--help",
-                           "--version", "LODSCAN_THREADS", "LODSCAN_EXACT", "LODSCAN_CHECK_FAST",
-                           "user-guide.md", "share/doc/lodscan"}) {
+                           "--version", "--fix LABEL@cM", "--grid markers", "LODSCAN_THREADS",
+                           "LODSCAN_EXACT", "LODSCAN_CHECK_FAST", "user-guide.md", "share/doc/lodscan",
+                           "run record", "lodscan-import", "lodscan-report"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << " not in\n" << run.out;
   }
   EXPECT_TRUE(FilesIn(box).empty()) << "--help reads and makes no file";

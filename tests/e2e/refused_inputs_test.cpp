@@ -100,6 +100,22 @@ const std::vector<ResultCase> RESULT_CASES = {
      [](const Sandbox&) {
        return Fixed(" RESULT FILE lodscan.par IS THE SAME FILE AS THE CONTROL FILE lodscan.par");
      }},
+    // The run record beside the result file (NAME.run.tsv) must not be an input either.
+    {"RunRecordIsTheDataFile",
+     [](const Sandbox& box, ControlSpec& c) {
+       box.Write("cross.run.tsv", box.Read("cross.dat"));
+       c.data = "cross.run.tsv";
+     },
+     {}, "2.5\n0\n", false,
+     [](const Sandbox&) {
+       return Fixed(" RUN RECORD cross.run.tsv IS THE SAME FILE AS THE DATA FILE cross.run.tsv");
+     }},
+    {"RunRecordLinkedToTheParameterFile",
+     [](const Sandbox& box, ControlSpec&) { fs::create_symlink("model.prm", box.dir() + "/cross.run.tsv"); }, {},
+     "2.5\n0\n", false,
+     [](const Sandbox&) {
+       return Fixed(" RUN RECORD cross.run.tsv IS THE SAME FILE AS THE PARAMETER FILE model.prm");
+     }},
 };
 
 class ResultIsAnInput : public testing::TestWithParam<ResultCase> {};

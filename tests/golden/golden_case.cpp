@@ -15,6 +15,7 @@ const char* const OUT = "stdout.txt";
 const char* const ERR = "stderr.txt";
 const char* const STATUS = "status.txt";
 const char* const RESULT = "expected.res";
+const char* const RECORD = "expected.run.tsv";
 
 constexpr int RESULT_NAME_LINE = 13;
 
@@ -39,7 +40,7 @@ std::string ResultName(const std::string& control) {
 }
 
 bool IsRecordedOutput(const std::string& name) {
-  return name == ANSWERS || name == OUT || name == ERR || name == STATUS || name == RESULT;
+  return name == ANSWERS || name == OUT || name == ERR || name == STATUS || name == RESULT || name == RECORD;
 }
 
 }  // namespace
@@ -62,6 +63,8 @@ GoldenCase LoadCase(const std::filesystem::path& folder) {
   c.status = std::stoi(ReadFile(folder / STATUS));
   c.resultName = ResultName(ReadFile(folder / "lodscan.par"));
   if (std::filesystem::exists(folder / RESULT)) c.result = ReadFile(folder / RESULT);
+  c.recordName = std::filesystem::path(c.resultName).replace_extension(".run.tsv").string();
+  if (std::filesystem::exists(folder / RECORD)) c.record = ReadFile(folder / RECORD);
   return c;
 }
 

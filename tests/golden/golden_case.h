@@ -17,10 +17,13 @@ struct GoldenCase {
   int status = -1;                                          // expected exit status
   std::string resultName;              // the result file named on line 13 of lodscan.par
   std::optional<std::string> result;   // its expected content; none: no result file
+  std::string recordName;              // the run record beside it: NAME.run.tsv
+  std::optional<std::string> record;   // its expected content; none: no run record
 };
 
 // Reads a case folder: answers.txt, stdout.txt, stderr.txt, status.txt and, when the run
-// writes one, expected.res; every other file is an input. Throws when a file is missing.
+// writes them, expected.res and expected.run.tsv; every other file is an input. Throws
+// when a file is missing.
 GoldenCase LoadCase(const std::filesystem::path& folder);
 
 // The names of the files in a folder, sorted.

@@ -1,5 +1,5 @@
 // Recorded runs of the program, compared byte for byte: console, standard error, exit
-// status and result file, for every case of the table and every thread setting.
+// status, result file and run record, for every case of the table and every thread setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,14 +68,20 @@ TEST_P(GoldenRun, SameBytesAsRecorded) {
   } else {
     EXPECT_FALSE(box.Exists(expected.resultName)) << "a result file was written";
   }
+  if (expected.record) {
+    EXPECT_TRUE(box.Exists(expected.recordName)) << "no run record " << expected.recordName;
+    ExpectSameBytes("run record " + expected.recordName, *expected.record, box.Read(expected.recordName));
+  }
 
-  // The inputs stay as they were, and the result file is the only file added.
+  // The inputs stay as they were, and the result file and its run record are the only files
+  // added.
   std::vector<std::string> files;
   for (const auto& [name, content] : expected.inputs) {
     ExpectSameBytes("input file " + name, content, box.Read(name));
     files.push_back(name);
   }
   if (expected.result) files.push_back(expected.resultName);
+  if (expected.record) files.push_back(expected.recordName);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(FileNames(box.dir()), files);
 }

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Records the expected outputs of golden cases with the given lodscan program: for each case
 # folder, its input files are copied to an empty temporary folder, the program runs there
-# with answers.txt as standard input, and standard output, standard error, the exit status
-# and the result file (named on line 13 of lodscan.par) are written back into the case
-# folder. Only for a deliberate change of the program's output: see README.md.
+# with answers.txt as standard input, and standard output, standard error, the exit status,
+# the result file (named on line 13 of lodscan.par) and its run record (NAME.run.tsv) are
+# written back into the case folder. Only for a deliberate change of the program's output:
+# see README.md.
 #
 #   sh tests/golden/record.sh build/src/lodscan [case ...]
 set -eu
@@ -19,7 +20,7 @@ for name in "$@"; do
   work=$(mktemp -d)
   for f in "$case_dir"/*; do
     case $(basename "$f") in
-      answers.txt | stdout.txt | stderr.txt | status.txt | expected.res) ;;
+      answers.txt | stdout.txt | stderr.txt | status.txt | expected.res | expected.run.tsv) ;;
       *) cp "$f" "$work/" ;;
     esac
   done
@@ -28,8 +29,16 @@ for name in "$@"; do
   (cd "$work" && env -u LODSCAN_THREADS "$program" < "$case_dir/answers.txt" > "$case_dir/stdout.txt" \
     2> "$case_dir/stderr.txt") || status=$?
   echo "$status" > "$case_dir/status.txt"
-  rm -f "$case_dir/expected.res"
+  # The run record: the result file's name without its extension, then .run.tsv.
+  base=$(basename "$result")
+  case $base in
+    ?*.*) record=${base%.*}.run.tsv ;;
+    *) record=$base.run.tsv ;;
+  esac
+  if [ "$(dirname "$result")" != . ]; then record=$(dirname "$result")/$record; fi
+  rm -f "$case_dir/expected.res" "$case_dir/expected.run.tsv"
   if [ -f "$work/$result" ]; then cp "$work/$result" "$case_dir/expected.res"; fi
+  if [ -f "$work/$record" ]; then cp "$work/$record" "$case_dir/expected.run.tsv"; fi
   rm -rf "$work"
   echo "$name: status $status"
 done

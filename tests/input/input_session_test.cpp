@@ -79,6 +79,7 @@ TEST(InputSession, ControlFileCheckStopsOnTheSessionsConsole) {
   int status = -1;
   try {
     ReadControlHead(t.session, *in);
+    ReadFixedGeneCount(t.session, *in);
   } catch (const RunEnd& end) {
     status = end.status;
   }

@@ -1,0 +1,27 @@
+// The run record beside the result file: its name, its first rows, and its opening with the result file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/run_inputs.h"
+#include "input/input_session.h"
+#include "run/run_options.h"
+
+namespace lodscan {
+
+// The run record's name for a result file: the result file's name without its extension,
+// then ".run.tsv", in the same folder ("out/x.res" gives "out/x.run.tsv", "x" gives
+// "x.run.tsv").
+std::string RunRecordName(const std::string& result);
+
+// Opens the result file and its run record, once the step is accepted. The result file's
+// name is resolved and checked first; the record's name is refused like the result file's
+// when it is one of the inputs. The record is opened and its first rows written before the
+// result file is opened, so that a record that cannot be written ends the run with a
+// write error while the result file is still as it was; when the result file then cannot
+// be opened, the record goes again. A result file that is not a regular file (a device such
+// as /dev/null, a pipe) gets no record. Both are attached to the session's output.
+void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in);
+
+}  // namespace lodscan
