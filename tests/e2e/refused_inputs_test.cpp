@@ -102,7 +102,7 @@ const std::vector<ResultCase> RESULT_CASES = {
      }},
     // The run record beside the result file (NAME.run.tsv) must not be an input either.
     {"RunRecordIsTheDataFile",
-     [](const Sandbox& box, ControlSpec& c) {
+     [](const Sandbox& box, ControlLines& c) {
        box.Write("cross.run.tsv", box.Read("cross.dat"));
        c.data = "cross.run.tsv";
      },
@@ -111,7 +111,7 @@ const std::vector<ResultCase> RESULT_CASES = {
        return Fixed(" RUN RECORD cross.run.tsv IS THE SAME FILE AS THE DATA FILE cross.run.tsv");
      }},
     {"RunRecordLinkedToTheParameterFile",
-     [](const Sandbox& box, ControlSpec&) { fs::create_symlink("model.prm", box.dir() + "/cross.run.tsv"); }, {},
+     [](const Sandbox& box, ControlLines&) { fs::create_symlink("model.prm", box.dir() + "/cross.run.tsv"); }, {},
      "2.5\n0\n", false,
      [](const Sandbox&) {
        return Fixed(" RUN RECORD cross.run.tsv IS THE SAME FILE AS THE PARAMETER FILE model.prm");
