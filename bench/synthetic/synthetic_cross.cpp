@@ -19,20 +19,20 @@ struct Gene {
   double position;
 };
 
-std::vector<Gene> GenesOf(const CrossSpec& spec) {
-  std::vector<Gene> genes{{1, spec.groupLength / 2.0}};
-  if (spec.genes >= 2) genes.push_back({spec.groups, spec.groupLength / 3.0});
+std::vector<Gene> GenesOf(const CrossRecipe& recipe) {
+  std::vector<Gene> genes{{1, recipe.groupLength / 2.0}};
+  if (recipe.genes >= 2) genes.push_back({recipe.groups, recipe.groupLength / 3.0});
   return genes;
 }
 
 double Recombination(double cm) { return 0.5 * (1.0 - std::exp(-2.0 * std::fabs(cm) / 100.0)); }
 
-void MakeMap(const CrossSpec& spec, Cross& cross) {
-  for (int g = 1; g <= spec.groups; ++g) {
-    const int count = spec.markers / spec.groups + (g <= spec.markers % spec.groups ? 1 : 0);
+void MakeMap(const CrossRecipe& recipe, Cross& cross) {
+  for (int g = 1; g <= recipe.groups; ++g) {
+    const int count = recipe.markers / recipe.groups + (g <= recipe.markers % recipe.groups ? 1 : 0);
     for (int k = 0; k < count; ++k) {
       cross.group.push_back(g);
-      const double p = count > 1 ? spec.groupLength * k / (count - 1) : 0.0;
+      const double p = count > 1 ? recipe.groupLength * k / (count - 1) : 0.0;
       cross.position.push_back(std::round(p * 100.0) / 100.0);
     }
   }
@@ -40,21 +40,21 @@ void MakeMap(const CrossSpec& spec, Cross& cross) {
 
 }  // namespace
 
-Cross MakeCross(const CrossSpec& spec) {
-  if (spec.individuals < 1 || spec.markers < 1 || spec.groups < 1 || spec.groups > spec.markers)
+Cross MakeCross(const CrossRecipe& recipe) {
+  if (recipe.individuals < 1 || recipe.markers < 1 || recipe.groups < 1 || recipe.groups > recipe.markers)
     throw std::invalid_argument("need at least one individual and one marker per group");
   Cross cross;
-  MakeMap(spec, cross);
-  const std::vector<Gene> genes = GenesOf(spec);
-  std::mt19937_64 rng(spec.seed);
+  MakeMap(recipe, cross);
+  const std::vector<Gene> genes = GenesOf(recipe);
+  std::mt19937_64 rng(recipe.seed);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::normal_distribution<double> normal(0.0, spec.noise);
+  std::normal_distribution<double> normal(0.0, recipe.noise);
   const size_t m = cross.position.size();
-  for (int i = 0; i < spec.individuals; ++i) {
+  for (int i = 0; i < recipe.individuals; ++i) {
     std::vector<int8_t> codes(m);
     double mean = 10.0;
     size_t k = 0;
-    for (int g = 1; g <= spec.groups; ++g) {
+    for (int g = 1; g <= recipe.groups; ++g) {
       // Walk the group's markers and genes in order of position.
       int genotype = uniform(rng) < 0.5 ? 1 : 3;
       double at = 0.0;
@@ -67,17 +67,17 @@ Cross MakeCross(const CrossSpec& spec) {
         while (geneNext < here.size() && here[geneNext].position <= cross.position[k]) {
           if (uniform(rng) < Recombination(here[geneNext].position - at)) genotype = 4 - genotype;
           at = here[geneNext].position;
-          if (genotype == 1) mean += spec.effect;
+          if (genotype == 1) mean += recipe.effect;
           ++geneNext;
         }
         if (uniform(rng) < Recombination(cross.position[k] - at)) genotype = 4 - genotype;
         at = cross.position[k];
-        codes[k] = static_cast<int8_t>(uniform(rng) < spec.missing ? 0 : genotype);
+        codes[k] = static_cast<int8_t>(uniform(rng) < recipe.missing ? 0 : genotype);
       }
       for (; geneNext < here.size(); ++geneNext) {
         if (uniform(rng) < Recombination(here[geneNext].position - at)) genotype = 4 - genotype;
         at = here[geneNext].position;
-        if (genotype == 1) mean += spec.effect;
+        if (genotype == 1) mean += recipe.effect;
       }
     }
     cross.trait.push_back(std::max(0.5, std::round((mean + normal(rng)) * 1000.0) / 1000.0));

@@ -10,7 +10,7 @@ namespace lodscan::synthetic {
 // What to make: individuals, markers spread evenly over groups of equal length, the share
 // of genotype calls missing, one or two genes (the first in the middle of group 1, the
 // second at a third of the last group), and the seed of the random stream.
-struct CrossSpec {
+struct CrossRecipe {
   int individuals = 250;
   int markers = 100;
   int groups = 5;
@@ -29,7 +29,7 @@ struct Cross {
   std::vector<std::vector<int8_t>> codes;  // codes[i][m]: 1, 3 or 0 (missing)
 };
 
-Cross MakeCross(const CrossSpec& spec);
+Cross MakeCross(const CrossRecipe& recipe);
 
 // The data file as lodscan reads it: records wrap over lines of at most 255 columns.
 std::string DataFileText(const Cross& cross);

@@ -191,7 +191,7 @@ TEST(ConsoleAnswers, NegativeAnswersAreAskedAgain) {
 // options, and the names keep their order around the options.
 TEST(CommandLine, FileNamesAroundOptions) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.data = "";
   control.parameters = "";
   control.result = "";

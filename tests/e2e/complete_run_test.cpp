@@ -105,7 +105,7 @@ TEST(CompleteRun, SameInputGivesIdenticalBytes) {
 }
 
 TEST(CompleteRun, OneFixedGeneSkipsItsGroupAndAsksNoPermutations) {
-  ControlSpec control;
+  ControlLines control;
   control.nfix = " 1";
   control.fixedGenes = {"  2   5.000"};
   Sandbox box;
@@ -122,7 +122,7 @@ TEST(CompleteRun, OneFixedGeneSkipsItsGroupAndAsksNoPermutations) {
 }
 
 TEST(CompleteRun, FixedGeneBeforeItsGroupStopsAtTheFirstPosition) {
-  ControlSpec control;
+  ControlLines control;
   control.nfix = " 1";
   control.fixedGenes = {"  2  -5.000"};
   Sandbox box;
@@ -167,7 +167,7 @@ TEST(CompleteRun, EndOfInputAtTheStepPromptIsAReadError) {
 TEST(CompleteRun, NegativeTraitValueIsAFloatingPointErrorBeforeThePrompt) {
   Sandbox box;
   WriteDefaultInputs(box);
-  DataSpec data;
+  DataLines data;
   data.individuals.at(3) = "   -1.00   20.00 1 3 1 0 3";
   box.Write("cross.dat", DataFile(data));
   const ProgramRun run = box.Run("2.5\n0\n");
@@ -177,7 +177,7 @@ TEST(CompleteRun, NegativeTraitValueIsAFloatingPointErrorBeforeThePrompt) {
 }
 
 TEST(CompleteRun, FullDiskIsAWriteError) {
-  ControlSpec control;
+  ControlLines control;
   control.result = "/dev/full";
   Sandbox box;
   WriteDefaultInputs(box, control);
@@ -189,7 +189,7 @@ TEST(CompleteRun, FullDiskIsAWriteError) {
 TEST(CompleteRun, MapOrderWarningsDoNotStopTheRun) {
   Sandbox box;
   WriteDefaultInputs(box);
-  DataSpec data;
+  DataLines data;
   data.positions = "    0.00   12.50   10.00    0.00   20.00";
   box.Write("cross.dat", DataFile(data));
   const ProgramRun run = box.Run("2.5\n0\n");
@@ -207,7 +207,7 @@ TEST(CompleteRun, IndividualRecordOverSeveralLines) {
   WriteDefaultInputs(oneLine);
   Sandbox spread;
   WriteDefaultInputs(spread);
-  DataSpec data;
+  DataLines data;
   data.individualFormat = "(2F8.2/2(I2))";
   for (auto& row : data.individuals) {
     row = row.substr(0, 16) + "\n" + row.substr(16, 4) + "\n" + row.substr(20, 4) + "\n" + row.substr(24, 2);

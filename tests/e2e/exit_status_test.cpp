@@ -25,15 +25,15 @@ void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 void Default(const Sandbox& box) { WriteDefaultInputs(box); }
 
-void WithControl(const Sandbox& box, const std::function<void(ControlSpec&)>& change) {
-  ControlSpec control;
+void WithControl(const Sandbox& box, const std::function<void(ControlLines&)>& change) {
+  ControlLines control;
   change(control);
   WriteDefaultInputs(box, control);
 }
 
-void WithData(const Sandbox& box, const std::function<void(DataSpec&)>& change) {
+void WithData(const Sandbox& box, const std::function<void(DataLines&)>& change) {
   WriteDefaultInputs(box);
-  DataSpec data;
+  DataLines data;
   change(data);
   box.Write("cross.dat", DataFile(data));
 }
@@ -42,21 +42,21 @@ const std::vector<Ending> ENDINGS = {
     {"Finished", Default, "2.5\n2\n", {}, 0, "\n    2  MAX.LOD="},
     {"FinishedWithFixedGene",
      [](const Sandbox& box) {
-       WithControl(box, [](ControlSpec& c) {
+       WithControl(box, [](ControlLines& c) {
          c.nfix = " 1";
          c.fixedGenes = {"  2  10.000"};
        });
      },
      "2.5\n", {}, 0, "POS,LOD"},
     {"FinishedWithoutPermutations", Default, "2.5\n0\n", {}, 0, " permute? (0/number)"},
-    {"ErrorStop", [](const Sandbox& box) { WithControl(box, [](ControlSpec& c) { c.nfix = " 7"; }); }, "", {}, 1,
+    {"ErrorStop", [](const Sandbox& box) { WithControl(box, [](ControlLines& c) { c.nfix = " 7"; }); }, "", {}, 1,
      "number of genes to fix 0,1 or 2\r\nStop - Program terminated."},
     {"BareStopAfterMessages",
-     [](const Sandbox& box) { WithData(box, [](DataSpec& d) { d.individuals[3].replace(16, 2, " 2"); }); }, "",
+     [](const Sandbox& box) { WithData(box, [](DataLines& d) { d.individuals[3].replace(16, 2, " 2"); }); }, "",
      {}, 1, " IS NOT 0, 1 OR 3\r\nStop - Program terminated."},
     {"IntervalStop",
      [](const Sandbox& box) {
-       WithControl(box, [](ControlSpec& c) {
+       WithControl(box, [](ControlLines& c) {
          c.nfix = " 1";
          c.fixedGenes = {"  2  25.000"};
        });
@@ -65,10 +65,10 @@ const std::vector<Ending> ENDINGS = {
     {"ReadError", Default, "2.5\nmany\n", {}, 1, "run-time error 25: READ(console)"},
     {"EndOfInput", Default, "", {}, 1, "run-time error 24: READ(console)"},
     {"MissingInput", [](const Sandbox&) {}, "", {}, 1, "run-time error 32: OPEN(lodscan.par)"},
-    {"WriteError", [](const Sandbox& box) { WithControl(box, [](ControlSpec& c) { c.result = "/dev/full"; }); },
+    {"WriteError", [](const Sandbox& box) { WithControl(box, [](ControlLines& c) { c.result = "/dev/full"; }); },
      "2.5\n0\n", {}, 1, "run-time error 30: WRITE(/dev/full)"},
     {"FloatingPointError",
-     [](const Sandbox& box) { WithData(box, [](DataSpec& d) { d.individuals[0].replace(0, 8, "   -1.00"); }); },
+     [](const Sandbox& box) { WithData(box, [](DataLines& d) { d.individuals[0].replace(0, 8, "   -1.00"); }); },
      "2.5\n0\n", {}, 1, "run-time error 31: MATH"},
     {"RefusedStepOption", Default, "", {"--step", "0"}, 2, " THE STEP MUST BE ABOVE 0"},
     {"UnknownOption", Default, "", {"--stpe", "1"}, 2, "lodscan: unknown option --stpe"},

@@ -11,7 +11,7 @@ namespace {
 
 TEST(FileNames, BlankNamesTakeTheArgumentsInOrder) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.data = "";
   control.parameters = "   ";
   control.result = "  out.res  ";  // blanks around a name do not count
@@ -24,7 +24,7 @@ TEST(FileNames, BlankNamesTakeTheArgumentsInOrder) {
 }
 
 TEST(FileNames, NameMissingEverywhereIsAskedAtTheConsole) {
-  ControlSpec control;
+  ControlLines control;
   control.data = "";
   control.result = "";
   Sandbox box;
@@ -40,7 +40,7 @@ TEST(FileNames, NameMissingEverywhereIsAskedAtTheConsole) {
 }
 
 TEST(FileNames, EndOfInputAtTheFileNamePromptIsAReadError) {
-  ControlSpec control;
+  ControlLines control;
   control.parameters = "";
   Sandbox box;
   WriteDefaultInputs(box, control);
@@ -59,7 +59,7 @@ namespace {
 // A name cut to fit would open or create another file: it is refused instead.
 TEST(FileNames, NameLongerThanTheTextIsRefused) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.data = "";
   WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("", {std::string(300, 'd')});

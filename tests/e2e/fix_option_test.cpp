@@ -37,7 +37,7 @@ const std::string MANIFEST =
 // 15-17 of the control file are not read (here line 15 would be refused).
 TEST(FixOption, SameRunAsTheControlFilesFixedGene) {
   Sandbox byFile;
-  ControlSpec control;
+  ControlLines control;
   control.nfix = " 1";
   control.fixedGenes = {"  2  10.000"};
   WriteDefaultInputs(byFile, control);
@@ -45,7 +45,7 @@ TEST(FixOption, SameRunAsTheControlFilesFixedGene) {
   const ProgramRun file = byFile.Run("2.5\n");
 
   Sandbox byOption;
-  ControlSpec ignored;
+  ControlLines ignored;
   ignored.nfix = " 7";
   ignored.fixedGenes = {"not a fixed gene"};
   WriteDefaultInputs(byOption, ignored);
@@ -85,7 +85,7 @@ TEST(FixOption, LabelsAndChromosomeNames) {
   for (const auto& c : cases) {
     Sandbox box;
     WriteDefaultInputs(box);
-    DataSpec data;
+    DataLines data;
     data.labels = LABELS;
     box.Write("cross.dat", DataFile(data));
     if (!c.manifest.empty()) box.Write("analysis.tsv", c.manifest);
@@ -161,7 +161,7 @@ TEST(FixOption, RefusedBeforeTheResultFileOpens) {
   for (const auto& c : cases) {
     Sandbox box;
     WriteDefaultInputs(box);
-    DataSpec data;
+    DataLines data;
     if (!c.dims.empty()) data.dims = c.dims;
     if (!c.labels.empty()) data.labels = c.labels;
     box.Write("cross.dat", DataFile(data));
@@ -194,7 +194,7 @@ TEST(FixOption, ParameterTiedToOneItSetsIsRefused) {
 // Fixed genes from the control file: no permutation test, said as soon as line 15 is read;
 // a gene whose effect the parameter file holds at 0 is warned about.
 TEST(ControlFileFixedGenes, PermutationsRefusedAndHeldEffectWarned) {
-  ControlSpec control;
+  ControlLines control;
   control.nfix = " 1";
   control.fixedGenes = {"  2  10.000"};
   {

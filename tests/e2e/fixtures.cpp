@@ -7,7 +7,7 @@
 
 namespace lodscan::test {
 
-std::string ControlFile(const ControlSpec& control) {
+std::string ControlFile(const ControlLines& control) {
   std::string text;
   for (int i = 1; i <= 10; ++i) text += "heading line " + std::to_string(i) + "\n";
   text += control.data + "\n" + control.parameters + "\n" + control.result + "\n" + control.trait + "\n" + control.nfix + "\n";
@@ -15,7 +15,7 @@ std::string ControlFile(const ControlSpec& control) {
   return text;
 }
 
-std::vector<std::string> DataSpec::DefaultIndividuals() {
+std::vector<std::string> DataLines::DefaultIndividuals() {
   std::vector<std::string> rows;
   unsigned state = 12345;
   auto next = [&state]() {
@@ -38,7 +38,7 @@ std::vector<std::string> DataSpec::DefaultIndividuals() {
   return rows;
 }
 
-std::string DataFile(const DataSpec& data) {
+std::string DataFile(const DataLines& data) {
   std::string text = "test cross\n" + data.dims + "\n" + data.labelFormat + "\n" + data.positionFormat + "\n" +
                      data.individualFormat + "\n" + data.labels + "\n" + data.positions + "\n";
   for (const auto& row : data.individuals) text += row + "\n";
@@ -70,9 +70,9 @@ std::string ParameterFile(const std::vector<std::string>& lines, const std::stri
   return text;
 }
 
-void WriteDefaultInputs(const Sandbox& box) { WriteDefaultInputs(box, ControlSpec{}); }
+void WriteDefaultInputs(const Sandbox& box) { WriteDefaultInputs(box, ControlLines{}); }
 
-void WriteDefaultInputs(const Sandbox& box, const ControlSpec& control) {
+void WriteDefaultInputs(const Sandbox& box, const ControlLines& control) {
   box.Write("lodscan.par", ControlFile(control));
   box.Write("cross.dat", DataFile({}));
   box.Write("model.prm", ParameterFile(DefaultParameterLines()));

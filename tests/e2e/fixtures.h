@@ -6,7 +6,8 @@
 
 namespace lodscan::test {
 
-struct ControlSpec {
+// The lines of a control file after its ten headings, as text: file names, trait, fixed genes.
+struct ControlLines {
   std::string data = "cross.dat";
   std::string parameters = "model.prm";
   std::string result = "cross.res";
@@ -14,9 +15,10 @@ struct ControlSpec {
   std::string nfix = " 0";
   std::vector<std::string> fixedGenes;  // lines in (I3,F8.3)
 };
-std::string ControlFile(const ControlSpec& control);
+std::string ControlFile(const ControlLines& control);
 
-struct DataSpec {
+// The lines of a data file after its title, as text: counts, format texts, map and records.
+struct DataLines {
   std::string dims = "  20   2   5   2";
   std::string labelFormat = "(5I3)";
   std::string positionFormat = "(5F8.2)";
@@ -29,7 +31,7 @@ struct DataSpec {
   // codes 1 and 3 with a few missing.
   static std::vector<std::string> DefaultIndividuals();
 };
-std::string DataFile(const DataSpec& data);
+std::string DataFile(const DataLines& data);
 
 // One parameter line in (A12,2I3,I2,4E12.5).
 std::string ParameterLine(const std::string& name, int link, int free, double x, double step, double gl,
@@ -43,6 +45,6 @@ std::string ParameterFile(const std::vector<std::string>& lines, const std::stri
 class Sandbox;
 void WriteDefaultInputs(const Sandbox& box);
 // The same with another control file.
-void WriteDefaultInputs(const Sandbox& box, const ControlSpec& control);
+void WriteDefaultInputs(const Sandbox& box, const ControlLines& control);
 
 }  // namespace lodscan::test

@@ -31,8 +31,8 @@ std::vector<std::string> FileNamesIn(const Sandbox& box) {
 }
 
 struct Inputs {
-  ControlSpec control;
-  DataSpec data;
+  ControlLines control;
+  DataLines data;
   std::vector<std::string> parameters = DefaultParameterLines();
   std::string parameterCount;
 };
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Messages, InputStop, testing::ValuesIn(STOP_CASES),
 
 TEST(InputStop, DataFileNotCreatedWhenGenesToFixAreWrong) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.data = "missing.dat";
   control.nfix = " 7";
   box.Write("lodscan.par", ControlFile(control));
@@ -157,13 +157,13 @@ struct MissingCase {
   std::string report;   // the report's first lines, the folder left out
 };
 
-void WriteWithout(const Sandbox& box, const char* missing, const ControlSpec& control = {}) {
+void WriteWithout(const Sandbox& box, const char* missing, const ControlLines& control = {}) {
   WriteDefaultInputs(box, control);
   std::filesystem::remove(box.dir() + "/" + missing);
 }
 
-ControlSpec BlankNames() {
-  ControlSpec control;
+ControlLines BlankNames() {
+  ControlLines control;
   control.data = "";
   control.parameters = "";
   return control;
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingInput, testing::ValuesIn(MISSING_CASES),
 // A name with a folder part is looked for in that folder.
 TEST(MissingInput, NameWithAFolderIsLookedForThere) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.data = "sub/cross.dat";
   WriteDefaultInputs(box, control);
   std::filesystem::create_directory(box.dir() + "/sub");

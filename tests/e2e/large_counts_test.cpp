@@ -27,8 +27,8 @@ std::string Fixed(const char* format, double v) {
 
 // A data file of nind individuals with ntrait traits (the first tied to marker 2), nmark
 // markers 1 cM apart on two groups, read with the given individual format.
-DataSpec Cross(int nind, int ntrait, int nmark, const std::string& individualFormat) {
-  DataSpec data;
+DataLines Cross(int nind, int ntrait, int nmark, const std::string& individualFormat) {
+  DataLines data;
   char dims[32];
   std::snprintf(dims, sizeof dims, "%4d%4d%4d%4d", nind, ntrait, nmark, 2);
   data.dims = dims;
@@ -71,7 +71,7 @@ class LargeCounts : public testing::TestWithParam<CountsCase> {};
 
 TEST_P(LargeCounts, RunToTheNormalEnd) {
   const CountsCase& c = GetParam();
-  DataSpec data = Cross(c.nind, c.ntrait, c.nmark, c.individualFormat);
+  DataLines data = Cross(c.nind, c.ntrait, c.nmark, c.individualFormat);
   if (std::string(c.name) == "RecordsOverSeveralLines") {
     for (auto& row : data.individuals) {
       std::string split = row.substr(0, 16);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, LargeCounts, testing::ValuesIn(COUNTS_CASES),
 // A marker index of four digits and a position of 1000 cM do not fit the position line's
 // three and six columns: they fill with asterisks, and the line keeps its layout.
 TEST(LargeCounts, NarrowResultColumnsFillWithAsterisks) {
-  DataSpec data = Cross(20, 2, 2002, "(2F8.2,2002I2)");
+  DataLines data = Cross(20, 2, 2002, "(2F8.2,2002I2)");
   Sandbox box;
   WriteDefaultInputs(box);
   box.Write("cross.dat", DataFile(data));
@@ -132,7 +132,7 @@ TEST(LargeCounts, MemoryThatCannotBeHadIsReportedWithTheCounts) {
 #ifdef LODSCAN_NO_MEMORY_LIMIT
   GTEST_SKIP() << "address space limits do not work with the sanitizers";
 #else
-  DataSpec data;
+  DataLines data;
   data.dims = "9999   19999   1";
   data.individuals.clear();
   Sandbox box;

@@ -12,8 +12,8 @@ namespace {
 
 // Group 1: markers at 0, 7.3 and 12.503 cM (12.503 lies within 0.005 cM of the grid point
 // 12.5); group 2: two markers at 5 cM.
-DataSpec MarkersOffTheGrid() {
-  DataSpec data;
+DataLines MarkersOffTheGrid() {
+  DataLines data;
   data.positions = "    0.00    7.30  12.503    5.00    5.00";
   return data;
 }
@@ -84,7 +84,7 @@ TEST(MarkerGrid, MarkerPlacesJoinTheSteps) {
 TEST(MarkerGrid, PermutationsScanTheSamePositions) {
   Sandbox box;
   WriteDefaultInputs(box);
-  DataSpec data;
+  DataLines data;
   data.positions = "    0.00    7.30   12.40    0.00   20.00";
   box.Write("cross.dat", DataFile(data));
   const std::string answers = "2.5\n12\n";
@@ -122,7 +122,7 @@ TEST(MarkerGrid, PermutationsScanTheSamePositions) {
 TEST(MarkerGrid, PositionLimitCountsTheMarkers) {
   Sandbox box;
   WriteDefaultInputs(box);
-  DataSpec data;
+  DataLines data;
   data.dims = "  20   2   5   1";
   data.labels = "  1  1  1  1  1";
   data.positions = "    0.003333.3335000.0077000.0049999.998";

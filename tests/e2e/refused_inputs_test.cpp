@@ -45,7 +45,7 @@ std::string Shown(const std::string& message) {
 
 struct ResultCase {
   const char* name;
-  std::function<void(const Sandbox&, ControlSpec&)> setUp;
+  std::function<void(const Sandbox&, ControlLines&)> setUp;
   std::vector<std::string> args;
   std::string answers;  // the step, then a file name when one is asked
   bool asksName;
@@ -55,54 +55,54 @@ struct ResultCase {
 std::string Fixed(const char* text) { return text; }
 
 const std::vector<ResultCase> RESULT_CASES = {
-    {"DataFile", [](const Sandbox&, ControlSpec& c) { c.result = "cross.dat"; }, {}, "2.5\n0\n", false,
+    {"DataFile", [](const Sandbox&, ControlLines& c) { c.result = "cross.dat"; }, {}, "2.5\n0\n", false,
      [](const Sandbox&) { return Fixed(" RESULT FILE cross.dat IS THE SAME FILE AS THE DATA FILE cross.dat"); }},
-    {"ParameterFile", [](const Sandbox&, ControlSpec& c) { c.result = "model.prm"; }, {}, "2.5\n0\n", false,
+    {"ParameterFile", [](const Sandbox&, ControlLines& c) { c.result = "model.prm"; }, {}, "2.5\n0\n", false,
      [](const Sandbox&) { return Fixed(" RESULT FILE model.prm IS THE SAME FILE AS THE PARAMETER FILE model.prm"); }},
-    {"ControlFile", [](const Sandbox&, ControlSpec& c) { c.result = "lodscan.par"; }, {}, "2.5\n0\n", false,
+    {"ControlFile", [](const Sandbox&, ControlLines& c) { c.result = "lodscan.par"; }, {}, "2.5\n0\n", false,
      [](const Sandbox&) {
        return Fixed(" RESULT FILE lodscan.par IS THE SAME FILE AS THE CONTROL FILE lodscan.par");
      }},
-    {"AnotherSpellingOfThePath", [](const Sandbox&, ControlSpec& c) { c.result = "./cross.dat"; }, {}, "2.5\n0\n",
+    {"AnotherSpellingOfThePath", [](const Sandbox&, ControlLines& c) { c.result = "./cross.dat"; }, {}, "2.5\n0\n",
      false,
      [](const Sandbox&) { return Fixed(" RESULT FILE ./cross.dat IS THE SAME FILE AS THE DATA FILE cross.dat"); }},
-    {"FullPath", [](const Sandbox& box, ControlSpec& c) { c.result = box.dir() + "/model.prm"; }, {}, "2.5\n0\n",
+    {"FullPath", [](const Sandbox& box, ControlLines& c) { c.result = box.dir() + "/model.prm"; }, {}, "2.5\n0\n",
      false,
      [](const Sandbox& box) {
        return " RESULT FILE " + box.dir() + "/model.prm IS THE SAME FILE AS THE PARAMETER FILE model.prm";
      }},
     {"HardLink",
-     [](const Sandbox& box, ControlSpec& c) {
+     [](const Sandbox& box, ControlLines& c) {
        fs::create_hard_link(box.dir() + "/cross.dat", box.dir() + "/hard.res");
        c.result = "hard.res";
      },
      {}, "2.5\n0\n", false,
      [](const Sandbox&) { return Fixed(" RESULT FILE hard.res IS THE SAME FILE AS THE DATA FILE cross.dat"); }},
     {"SymbolicLink",
-     [](const Sandbox& box, ControlSpec& c) {
+     [](const Sandbox& box, ControlLines& c) {
        fs::create_symlink("model.prm", box.dir() + "/soft.res");
        c.result = "soft.res";
      },
      {}, "2.5\n0\n", false,
      [](const Sandbox&) { return Fixed(" RESULT FILE soft.res IS THE SAME FILE AS THE PARAMETER FILE model.prm"); }},
     // Names from the command line and from the prompt are checked as well.
-    {"NameFromTheCommandLine", [](const Sandbox&, ControlSpec& c) { c.result = ""; }, {"cross.dat"}, "2.5\n0\n",
+    {"NameFromTheCommandLine", [](const Sandbox&, ControlLines& c) { c.result = ""; }, {"cross.dat"}, "2.5\n0\n",
      false,
      [](const Sandbox&) { return Fixed(" RESULT FILE cross.dat IS THE SAME FILE AS THE DATA FILE cross.dat"); }},
     {"DataFileNamedOnTheCommandLine",
-     [](const Sandbox&, ControlSpec& c) {
+     [](const Sandbox&, ControlLines& c) {
        c.data = "";
        c.result = "./cross.dat";
      },
      {"cross.dat"}, "2.5\n0\n", false,
      [](const Sandbox&) { return Fixed(" RESULT FILE ./cross.dat IS THE SAME FILE AS THE DATA FILE cross.dat"); }},
-    {"NameAtThePrompt", [](const Sandbox&, ControlSpec& c) { c.result = ""; }, {}, "2.5\n  lodscan.par \n0\n", true,
+    {"NameAtThePrompt", [](const Sandbox&, ControlLines& c) { c.result = ""; }, {}, "2.5\n  lodscan.par \n0\n", true,
      [](const Sandbox&) {
        return Fixed(" RESULT FILE lodscan.par IS THE SAME FILE AS THE CONTROL FILE lodscan.par");
      }},
     // The run record beside the result file (NAME.run.tsv) must not be an input either.
     {"RunRecordIsTheDataFile",
-     [](const Sandbox& box, ControlSpec& c) {
+     [](const Sandbox& box, ControlLines& c) {
        box.Write("cross.run.tsv", box.Read("cross.dat"));
        c.data = "cross.run.tsv";
      },
@@ -111,7 +111,7 @@ const std::vector<ResultCase> RESULT_CASES = {
        return Fixed(" RUN RECORD cross.run.tsv IS THE SAME FILE AS THE DATA FILE cross.run.tsv");
      }},
     {"RunRecordLinkedToTheParameterFile",
-     [](const Sandbox& box, ControlSpec&) { fs::create_symlink("model.prm", box.dir() + "/cross.run.tsv"); }, {},
+     [](const Sandbox& box, ControlLines&) { fs::create_symlink("model.prm", box.dir() + "/cross.run.tsv"); }, {},
      "2.5\n0\n", false,
      [](const Sandbox&) {
        return Fixed(" RUN RECORD cross.run.tsv IS THE SAME FILE AS THE PARAMETER FILE model.prm");
@@ -124,7 +124,7 @@ TEST_P(ResultIsAnInput, RefusedBeforeAnythingIsWritten) {
   const ResultCase& c = GetParam();
   Sandbox box;
   WriteDefaultInputs(box);
-  ControlSpec control;
+  ControlLines control;
   c.setUp(box, control);
   box.Write("lodscan.par", ControlFile(control));
   const auto before = Snapshot(box);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ResultIsAnInput, testing::ValuesIn(RESULT_CASES)
 // Another file in the folder is written as always.
 TEST(ResultIsAnInput, OtherNameIsWritten) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.result = "./cross.res";
   WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("5\n0\n");

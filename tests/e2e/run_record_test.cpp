@@ -92,7 +92,7 @@ TEST(RunRecord, PermutationsKnownAtTheStart) {
   };
   for (const auto& c : cases) {
     Sandbox box;
-    ControlSpec control;
+    ControlLines control;
     control.nfix = c.nfix;
     control.fixedGenes = c.fixedGenes;
     WriteDefaultInputs(box, control);
@@ -141,7 +141,7 @@ TEST(RunRecord, NamedAfterTheResultFile) {
   };
   for (const auto& c : cases) {
     Sandbox box;
-    ControlSpec control;
+    ControlLines control;
     control.result = c.result;
     WriteDefaultInputs(box, control);
     fs::create_directory(box.dir() + "/out");
@@ -167,7 +167,7 @@ TEST(RunRecord, RecordThatCannotBeWrittenLeavesTheResultFileAsItWas) {
   };
   for (const auto& c : cases) {
     Sandbox box;
-    ControlSpec control;
+    ControlLines control;
     control.result = c.args.empty() ? "cross.res" : "";
     WriteDefaultInputs(box, control);
     const std::string earlier = "the lines of an earlier run\r\n";
@@ -184,7 +184,7 @@ TEST(RunRecord, RecordThatCannotBeWrittenLeavesTheResultFileAsItWas) {
 // A result file that is not a regular file gets no record, and the run goes on.
 TEST(RunRecord, NoRecordBesideADevice) {
   Sandbox box;
-  ControlSpec control;
+  ControlLines control;
   control.result = "/dev/null";
   WriteDefaultInputs(box, control);
   const ProgramRun run = box.Run("2.5\n0\n");

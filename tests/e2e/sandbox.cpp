@@ -1,4 +1,4 @@
-// A temporary folder in which the built program is run with fixture files and console answers.
+// A temporary folder of a test's own, in which the built program is run with fixture files and console answers.
 #include "e2e/sandbox.h"
 
 #include <sys/wait.h>
@@ -47,7 +47,7 @@ std::string EnvCommands(const std::vector<EnvSetting>& env) {
 }  // namespace
 
 Sandbox::Sandbox() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lodscan-e2e-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "lodscan-test-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
 }
@@ -57,19 +57,26 @@ Sandbox::~Sandbox() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
-void Sandbox::Write(const std::string& name, const std::string& content) const {
-  std::ofstream file(dir_ + "/" + name, std::ios::binary);
-  file << content;
+std::string Sandbox::Write(const std::string& name, const std::string& content) const {
+  std::ofstream(Path(name), std::ios::binary) << content;
+  return Path(name);
 }
 
 std::string Sandbox::Read(const std::string& name) const {
-  std::ifstream file(dir_ + "/" + name, std::ios::binary);
+  std::ifstream file(Path(name), std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
 }
 
-bool Sandbox::Exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
+bool Sandbox::Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+
+std::vector<std::string> Sandbox::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 ProgramRun Sandbox::Run(const std::string& input, const std::vector<std::string>& args,
                         const std::vector<EnvSetting>& env) const {

@@ -1,4 +1,4 @@
-// A temporary folder in which the built program is run with fixture files and console answers.
+// A temporary folder of a test's own, in which the built program is run with fixture files and console answers.
 #pragma once
 
 #include <optional>
@@ -28,9 +28,11 @@ class Sandbox {
   Sandbox& operator=(const Sandbox&) = delete;
 
   const std::string& dir() const { return dir_; }
-  void Write(const std::string& name, const std::string& content) const;
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Write(const std::string& name, const std::string& content) const;  // gives the path
   std::string Read(const std::string& name) const;
   bool Exists(const std::string& name) const;
+  std::vector<std::string> Names() const;  // of the entries in the folder, sorted
 
   // Runs the program in the folder with the arguments and the text as standard input; the
   // environment is the test's own, changed by the settings.

@@ -24,7 +24,7 @@ std::string BundledExampleFile(const std::string& name) {
 TEST(TraitResolution, ProgramWarnsOfASmallScaleTraitOnStandardError) {
   Sandbox box;
   box.Write("lodscan.par", ControlFile({}));
-  DataSpec data;
+  DataLines data;
   data.individualFormat = "(2F10.6,5I2)";
   for (auto& row : data.individuals) {
     const double t1 = std::stod(row.substr(0, 8));

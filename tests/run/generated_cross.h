@@ -40,10 +40,10 @@ class FolderOfCross {
 
 // The run's inputs for the generated cross, its trait transformed as a run does, scanned
 // every `step` cM.
-inline std::unique_ptr<RunInputs> ReadGeneratedCross(const synthetic::CrossSpec& spec, double step) {
+inline std::unique_ptr<RunInputs> ReadGeneratedCross(const synthetic::CrossRecipe& recipe, double step) {
   auto in = std::make_unique<RunInputs>();
   {
-    FolderOfCross folder(synthetic::MakeCross(spec));
+    FolderOfCross folder(synthetic::MakeCross(recipe));
     Output out;
     InputSession session(out);
     ReadInputFiles(session, *in);

@@ -32,9 +32,9 @@ double LeastSquaresLod(const double* y, const double* p, int32_t n) {
 }
 
 TEST(HaleyKnott, ScanAgreesWithLeastSquaresOnTheTransformedTrait) {
-  const synthetic::CrossSpec spec{
+  const synthetic::CrossRecipe recipe{
       .individuals = 800, .markers = 300, .groups = 3, .missing = 0.1, .effect = 0.5, .seed = 818};
-  const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 2.0);
+  const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(recipe, 2.0);
   ASSERT_EQ(in->NIND, 800);
   const auto y = RealTrait(*in);
   const std::unique_ptr<FitState> fit = NewFitState(*in, LikelihoodMode::Fast);

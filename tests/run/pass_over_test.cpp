@@ -86,8 +86,8 @@ TEST_F(PassOver, TheMaximumIsTheSameAsWhenEveryPositionIsFitted) {
 // formed in scan order agree with the bounds summed afresh, and passing over (checked)
 // still gives the maximum of every position.
 TEST(PassOverCarried, CarriedGroupSumsGiveTheFreshBoundsAndTheSameMaximum) {
-  const synthetic::CrossSpec spec{.individuals = 600, .markers = 200, .groups = 2, .missing = 0.1, .seed = 16};
-  const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 1.0);
+  const synthetic::CrossRecipe recipe{.individuals = 600, .markers = 200, .groups = 2, .missing = 0.1, .seed = 16};
+  const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(recipe, 1.0);
   const std::shared_ptr<const PassOverPlan> plan = MakePassOverPlan(*in, LikelihoodMode::Checked, MakeScanPlan(*in));
   ASSERT_NE(plan, nullptr);
   const std::size_t count = plan->positions.size() - 1;

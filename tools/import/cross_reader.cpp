@@ -1,8 +1,14 @@
-// Reading a cross: the map rows, the individual rows, then the map order check.
+// Reading a cross: the default trait, the map rows, the individual rows, co-located markers, the map order check.
 #include "import/cross_reader.h"
 
-#include "import/cross_rows.h"
+#include <istream>
+
 #include "common/tool_error.h"
+#include "core/field_table.h"
+#include "import/analysis_manifest.h"
+#include "import/colocated_markers.h"
+#include "import/cross_rows.h"
+#include "import/default_trait.h"
 #include "import/number_text.h"
 
 namespace lodscan::import {
@@ -33,21 +39,32 @@ std::string NotANumber(const std::string& what, std::string_view text) {
   return what + " '" + shown + "' is not a number" + (comma ? " (a decimal comma? the point is the decimal sign)" : "");
 }
 
-std::string NameList(const std::vector<std::string>& names) {
+std::string NameList(const std::vector<std::string>& names, const std::string& separator) {
   constexpr size_t SHOWN = 30;
   std::string list;
-  for (size_t k = 0; k < names.size() && k < SHOWN; ++k) list += (k == 0 ? "" : ", ") + names[k];
-  if (names.size() > SHOWN) list += ", ... (" + std::to_string(names.size()) + " in all)";
+  for (size_t k = 0; k < names.size() && k < SHOWN; ++k) list += (k == 0 ? "" : separator) + names[k];
+  if (names.size() > SHOWN) list += separator + "... (" + std::to_string(names.size()) + " in all)";
   return list;
 }
 
-Cross ReadCross(CsvReader& csv, const CrossChoices& choices) {
+void CheckRecordable(const Place& place, const std::string& what, std::string_view name) {
+  if (IsFieldValue(name)) return;
+  Fail(place, "the " + what + " name holds a tab or a line end, which the folder's manifest " + ANALYSIS_MANIFEST +
+                  " cannot hold; rename it in the file");
+}
+
+Cross ReadCross(std::string_view text, const std::string& file, const CrossChoices& choices, std::uint64_t maxBytes) {
+  const DefaultTrait byDefault = choices.trait.empty() ? ChooseDefaultTrait(text, file, choices, maxBytes)
+                                                       : DefaultTrait{};
+  TextBuffer buffer(text);
+  std::istream in(&buffer);
+  CsvReader csv(in, file, maxBytes);
   Cross cross;
-  cross.file = csv.file();
-  const CrossLayout layout = ReadMapRows(csv, choices, cross);
+  cross.file = file;
+  const CrossLayout layout = ReadMapRows(csv, choices, byDefault, cross);
   ReadIndividualRows(csv, layout, choices, cross);
+  ResolveColocated(choices, cross);
   WarnMapOrder(layout, cross);
-  WarnColocatedConflicts(cross);
   return cross;
 }
 

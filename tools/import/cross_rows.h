@@ -7,6 +7,7 @@
 
 #include "import/cross.h"
 #include "import/cross_reader.h"
+#include "common/tool_error.h"
 #include "import/csv_reader.h"
 
 namespace lodscan::import {
@@ -21,18 +22,16 @@ struct CrossLayout {
   long mapLine = 0;                // line of the position row
 };
 
-// Reads rows 1 to 3: fills the layout and the markers and groups of the cross.
-CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, Cross& cross);
+// Reads rows 1 to 3: fills the layout and the markers and groups of the cross. Without a
+// trait named, the trait is `byDefault` (default_trait.h).
+struct DefaultTrait;
+CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, const DefaultTrait& byDefault, Cross& cross);
 
 // Reads the individual rows to the end of the file.
 void ReadIndividualRows(CsvReader& csv, const CrossLayout& layout, const CrossChoices& choices, Cross& cross);
 
 // One warning for each marker placed before its predecessor in its group.
 void WarnMapOrder(const CrossLayout& layout, Cross& cross);
-
-// One warning for each pair of markers of a group at the same position whose genotype
-// calls differ in some individuals (the codes resolved to 0, 1 and 3).
-void WarnColocatedConflicts(Cross& cross);
 
 // "phenotype NAME" or "marker NAME" for column c (from 0).
 std::string ColumnName(const CrossLayout& layout, int c);
@@ -44,6 +43,10 @@ void CheckWidth(const std::string& file, const CsvRecord& record, const CrossLay
 std::string NotANumber(const std::string& what, std::string_view text);
 
 // A list of names for a message: "a, b, c", cut short after the first 30.
-std::string NameList(const std::vector<std::string>& names);
+std::string NameList(const std::vector<std::string>& names, const std::string& separator = ", ");
+
+// Ends the import when a name to be written into the folder's manifest holds a tab or a
+// line end; `what` says whose name it is ("chromosome", "phenotype").
+void CheckRecordable(const toolkit::Place& place, const std::string& what, std::string_view name);
 
 }  // namespace lodscan::import

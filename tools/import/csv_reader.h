@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lodscan::import {
@@ -13,6 +15,16 @@ namespace lodscan::import {
 // of CSV) ever needs; a larger file is taken for the wrong file rather than read to its end.
 inline constexpr std::uint64_t MAX_CSV_BYTES = std::uint64_t{1} << 30;
 inline constexpr std::size_t MAX_CSV_COLUMNS = 100000;
+
+// Text held in memory as a stream buffer, so that it can be read more than once without a
+// copy; the text must outlive the buffer, which only reads it.
+class TextBuffer : public std::streambuf {
+ public:
+  explicit TextBuffer(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
 
 struct CsvRecord {
   std::vector<std::string> fields;  // unquoted, doubled quotes made single

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <variant>
 
 #include "core/run_inputs.h"
+#include "import/analysis_manifest.h"
 #include "import/control_file_text.h"
 #include "common/tool_error.h"
 #include "input/input_session.h"
@@ -158,6 +162,35 @@ void CompareParameters(const RunInputs& in, const MeantFolder& meant, const Comp
   }
 }
 
+// The manifest as written, row for row; its labels are those the program read for the groups.
+void CompareManifest(const fs::path& folder, const RunInputs& in, const MeantFolder& meant) {
+  const std::string path = (folder / ANALYSIS_MANIFEST).string();
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  const auto parsed = ParseFieldTable(text.str());
+  if (const auto* fault = std::get_if<FieldTableFault>(&parsed)) {
+    Fail(Place{path, fault->line}, "read back, " + fault->what +
+                                       "; the folder is not left behind (please report this fault of lodscan-import)");
+  }
+  const std::vector<FieldRow>& rows = std::get<FieldTable>(parsed).Rows();
+  const std::vector<FieldRow>& want = meant.manifest.Rows();
+  const Comparer c{path};
+  c.Count("the number of rows", static_cast<long>(rows.size()), static_cast<long>(want.size()));
+  for (size_t k = 0; k < rows.size(); ++k) {
+    const std::string row = rows[k].field + " " + std::to_string(rows[k].index) + " " + rows[k].value;
+    const std::string meantRow = want[k].field + " " + std::to_string(want[k].index) + " " + want[k].value;
+    c.Same(row == meantRow, "row " + std::to_string(k + 1), "'" + row + "'", "'" + meantRow + "'");
+  }
+  const Cross& cross = meant.cross;
+  for (size_t g = 0; g < cross.groups.size(); ++g) {
+    const FieldRow* label = std::get<FieldTable>(parsed).Find("label", static_cast<int64_t>(g + 1));
+    c.Same(label != nullptr && label->value == std::to_string(in.LG[cross.groups[g].first + 1]),
+           "the label of group " + std::to_string(g + 1), label == nullptr ? "missing" : label->value,
+           "the data file's " + std::to_string(in.LG[cross.groups[g].first + 1]));
+  }
+}
+
 // What the readers said when they refused the folder: their console lines, else the
 // run-time error report.
 std::string WhatTheReadersSaid(ConsoleCapture& console, const RunEnd& end) {
@@ -197,6 +230,7 @@ void ReadFolderBack(const fs::path& folder, const MeantFolder& meant) {
   CompareMap(*in, meant, data);
   CompareIndividuals(*in, meant, data);
   CompareParameters(*in, meant, Comparer{(folder / meant.parameterFile).string()});
+  CompareManifest(folder, *in, meant);
 }
 
 }  // namespace lodscan::import

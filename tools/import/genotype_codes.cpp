@@ -57,8 +57,8 @@ int GenotypeCodes::Number(std::string_view cell, const CodePlace& where) {
   if (known != codes_.end()) return static_cast<int>(known - codes_.begin()) + 1;
   if (codes_.size() == MAX_CODES) {
     Fail(where.place, "genotype '" + std::string(cell) + "' of individual " + std::to_string(where.individual) +
-                          " is the " + std::to_string(MAX_CODES + 1) +
-                          "th genotype code of the file; a cross has two (the first: " + NameList(codes_) + ")");
+                          " is genotype code number " + std::to_string(MAX_CODES + 1) +
+                          " of the file; a cross has two (the first: " + NameList(codes_) + ")");
   }
   codes_.emplace_back(cell);
   places_.push_back(where);
@@ -86,6 +86,8 @@ void GenotypeCodes::Resolve(Cross& cross) const {
                                   "named with --na), or keep the individuals and markers of two genotypes"
                                 : ": give --genotypes " + suggested));
   }
+  cross.code1 = given ? choices_.code1 : pair.code1;
+  cross.code3 = given ? choices_.code3 : pair.code3;
   if (recognised && !(std::string(pair.code1) == "A" && std::string(pair.code3) == "H")) {
     cross.warnings.push_back(std::string("genotype codes ") + pair.code1 + " and " + pair.code3 +
                              " read as genotypes 1 and 3 (--genotypes " + pair.code1 + "," + pair.code3 + ")");

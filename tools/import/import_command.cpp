@@ -10,6 +10,7 @@
 
 #include "common/tool_main.h"
 #include "common/whole_file.h"
+#include "import/analysis_manifest.h"
 #include "import/control_file_text.h"
 #include "import/cross_reader.h"
 #include "import/data_file_text.h"
@@ -52,6 +53,18 @@ std::string OneLine(std::string text) {
   return text;
 }
 
+// The file's bytes, at most `limit` (the reader refuses a file beyond it where it passes it).
+std::string ReadText(std::istream& in, const std::string& file, std::uint64_t limit) {
+  std::string text;
+  char chunk[1 << 16];
+  while (text.size() < limit && in.read(chunk, sizeof chunk).gcount() > 0) {
+    const std::uint64_t got = static_cast<std::uint64_t>(in.gcount());
+    text.append(chunk, static_cast<size_t>(std::min<std::uint64_t>(got, limit - text.size())));
+  }
+  if (in.bad()) Fail(Place{file}, "a read error");
+  return text;
+}
+
 // Opens the CSV, checks that the folder can be made, then reads the cross.
 Cross ReadCrossFile(const ImportOptions& options, const fs::path& dir) {
   std::error_code error;
@@ -59,10 +72,8 @@ Cross ReadCrossFile(const ImportOptions& options, const fs::path& dir) {
   std::ifstream in(options.csv, std::ios::binary);
   if (!in) Fail(Place{options.csv}, std::string("cannot open: ") + std::strerror(errno));
   toolkit::CheckFolderFree(dir);
-  CsvReader csv(in, options.csv, options.maxBytes);
-  Cross cross = ReadCross(csv, options.choices);
-  if (in.bad()) Fail(Place{options.csv}, "a read error");
-  return cross;
+  const std::string text = ReadText(in, options.csv, options.maxBytes + 1);
+  return ReadCross(text, options.csv, options.choices, options.maxBytes);
 }
 
 // The values as written must keep the trait for the program's fits.
@@ -77,17 +88,17 @@ TraitScale CheckedScale(const Cross& cross, const std::vector<double>& written, 
   return scale;
 }
 
-// The trait values for the data file under the transformation chosen; `analysed` gets
-// what the program's transformation must make of them (--transform none) or stays empty.
-WrittenTrait TraitToWrite(const Cross& cross, TraitTransform transform, std::vector<double>& analysed) {
-  std::vector<double> measured;
-  for (const auto& i : cross.individuals) measured.push_back(i.trait);
-  if (std::all_of(measured.begin(), measured.end(), [&](double y) { return y == measured.front(); }))
+// The trait values for the data file under the transformation chosen; `measured` gets what
+// the program's transformation must make of them and the way back (--transform none), or
+// stays empty.
+WrittenTrait TraitToWrite(const Cross& cross, TraitTransform transform, MeasuredTrait& measured) {
+  std::vector<double> values;
+  for (const auto& i : cross.individuals) values.push_back(i.trait);
+  if (std::all_of(values.begin(), values.end(), [&](double y) { return y == values.front(); }))
     Fail(Place{cross.file}, "every individual kept has the same value of trait " + cross.traitName + ": nothing to map");
-  if (transform == TraitTransform::Fixed) return WrittenTrait{measured, cross.traitDecimals};
-  MeasuredTrait values = MeasuredTraitValues(measured);
-  analysed = std::move(values.analysed);
-  return WrittenTrait{std::move(values.written), MEASURED_DECIMALS};
+  if (transform == TraitTransform::Fixed) return WrittenTrait{values, cross.traitDecimals};
+  measured = MeasuredTraitValues(values);
+  return WrittenTrait{measured.written, MEASURED_DECIMALS};
 }
 
 std::string ChromosomeList(const Cross& cross) {
@@ -117,7 +128,7 @@ void WriteCheckedFolder(const fs::path& dir, const std::vector<FolderFile>& file
   }
 }
 
-void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out) {
+void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out, std::ostream& err) {
   const Cross cross = ReadCrossFile(options, dir);
   const TraitTransform transform = options.choices.transform;
   std::vector<std::string> chromosomes;
@@ -125,24 +136,28 @@ void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out
   const std::vector<int> labels = GroupLabels(chromosomes);
   const std::string source = OneLine(fs::path(options.csv).filename().string());
   const std::string trait = OneLine(cross.traitName);
-  std::vector<double> analysed;
-  const WrittenTrait written = TraitToWrite(cross, transform, analysed);
+  MeasuredTrait measured;
+  const WrittenTrait written = TraitToWrite(cross, transform, measured);
   const DataFileText data = BuildDataFile(cross, labels, written, DataTitle(source, trait, cross, transform));
   const TraitScale scale = CheckedScale(cross, data.traitAsRead, transform);
   const std::string stem = FileStem(options.csv);
+  const FieldTable manifest = BuildManifest(ManifestFacts{options.csv, stem + ".dat", stem + ".prm", cross, labels,
+                                                          transform, measured.scale, measured.offset});
   const std::vector<FolderFile> files = {
       {stem + ".dat", data.text},
       {stem + ".prm", BuildParameterFile(scale, "Single-QTL model for trait " + trait + " of " + source)},
       {CONTROL_FILE, BuildControlFile("lodscan control file for trait " + trait + " of " + source, stem + ".dat",
                                       stem + ".prm", stem + ".res")},
-      {MARKER_TABLE, BuildMarkerTable(cross)}};
+      {MARKER_TABLE, BuildMarkerTable(cross)},
+      {ANALYSIS_MANIFEST, manifest.Text()}};
   const std::vector<ParameterLine> parameters = ParameterTable(scale);
   WriteCheckedFolder(dir, files,
-                     MeantFolder{stem + ".dat", stem + ".prm", stem + ".res", cross, labels, written.values, analysed,
-                                 parameters});
+                     MeantFolder{stem + ".dat", stem + ".prm", stem + ".res", cross, labels, written.values,
+                                 measured.analysed, parameters, manifest});
   std::vector<std::string> names;
   for (const auto& f : files) names.push_back(f.name);
   out << Summary(ImportReport{cross, labels, data.traitAsRead, scale, transform, dir.string(), names});
+  if (!cross.wholeGenome) err << IMPORT_PROGRAM << ": warning: " << SubsetWarning(cross) << "\n";
 }
 
 // The folder to write: -o, else the CSV's path without its extension.
@@ -158,7 +173,7 @@ int RunWith(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   AddImportOptions(app, arguments);
   return toolkit::RunTool(app, IMPORT_PROGRAM, args, out, err, [&] {
     const ImportOptions chosen = options(arguments);
-    Import(chosen, FolderOf(chosen), out);
+    Import(chosen, FolderOf(chosen), out, err);
     return toolkit::STATUS_DONE;
   });
 }

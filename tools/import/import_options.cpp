@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/tool_error.h"
+#include "core/field_table.h"
 #include "import/number_text.h"
 
 namespace lodscan::import {
@@ -39,7 +40,23 @@ void CheckCodes(const CrossChoices& choices) {
   for (const auto& code : {choices.code1, choices.code3}) {
     if (std::find(choices.missing.begin(), choices.missing.end(), code) != choices.missing.end())
       Misuse("'" + code + "' is a genotype code and a missing code at once");
+    if (!IsFieldValue(code))
+      Misuse("--genotypes: a code holds a tab or a line end, which the folder's manifest cannot hold");
   }
+}
+
+// A distance in cM, 0 or more.
+double Near(const std::string& value) {
+  Number number;
+  if (ParseNumber(value, number) != NumberStatus::Ok || number.value < 0.0)
+    Misuse("--near takes a distance in cM, 0 or more, as 0.01: '" + value + "'");
+  return number.value;
+}
+
+ColocatedAction Colocated(const std::string& value) {
+  if (value == "merge") return ColocatedAction::Merge;
+  if (value == "best") return ColocatedAction::Best;
+  return ColocatedAction::Warn;
 }
 
 // An option given with an empty value ("--trait=") is refused rather than taken as absent.
@@ -58,6 +75,9 @@ void AddImportOptions(CLI::App& app, ImportArguments& arguments) {
   app.add_option("--na", arguments.missing, "missing-value codes")->check(NotEmpty());
   app.add_option("--transform", arguments.transform, "how the trait reaches the program")
       ->check(CLI::IsMember({"none", "fixed"}));
+  app.add_option("--near", arguments.near, "distance of co-located markers in cM")->check(NotEmpty());
+  app.add_option("--colocated", arguments.colocated, "what becomes of co-located markers that disagree")
+      ->check(CLI::IsMember({"warn", "merge", "best"}));
   app.add_option("-o", arguments.dir, "folder to write")->check(NotEmpty());
 }
 
@@ -66,27 +86,36 @@ ImportOptions CheckedOptions(const ImportArguments& arguments) {
   if (arguments.csv.size() > 1) Misuse("one CSV file only: '" + arguments.csv[0] + "' and '" + arguments.csv[1] + "'");
   ImportOptions options;
   options.csv = arguments.csv[0];
+  if (!IsFieldValue(options.csv))
+    Misuse("the CSV's name holds a tab or a line end, which the folder's manifest cannot hold; rename the file");
   options.dir = arguments.dir;
   if (!arguments.trait.empty()) options.choices.trait = std::string(Trimmed(arguments.trait));
   if (!arguments.chromosomes.empty()) options.choices.chromosomes = SplitList("--chr", arguments.chromosomes);
   if (!arguments.genotypes.empty()) SetGenotypes(arguments.genotypes, options.choices);
   if (!arguments.missing.empty()) options.choices.missing = SplitList("--na", arguments.missing);
   if (arguments.transform == "fixed") options.choices.transform = TraitTransform::Fixed;
+  if (!arguments.near.empty()) options.choices.near = Near(arguments.near);
+  options.choices.colocated = Colocated(arguments.colocated);
   CheckCodes(options.choices);
   return options;
 }
 
 std::string Usage() {
   return "usage: lodscan-import CROSS.csv [--trait NAME] [--chr LIST] [--genotypes CODE1,CODE3] [--na LIST]\n"
-         "                      [--transform none|fixed] [-o DIR]\n"
+         "                      [--transform none|fixed] [--near D] [--colocated warn|merge|best] [-o DIR]\n"
          "Writes an analysis folder for lodscan from a cross in the common CSV layout.\n"
-         "  --trait NAME          phenotype to analyse (default: the first phenotype column)\n"
+         "  --trait NAME          phenotype to analyse (default: the first numeric phenotype column that is not\n"
+         "                        an identifier: named id, or holding 1 to n, one per individual)\n"
          "  --chr LIST            chromosomes to take, as 1,4,X (default: all)\n"
          "  --genotypes C1,C3     genotype codes for 1 and 3 (default: recognised from the file: A,H; B,H; AA,AB;\n"
          "                        BB,AB; AA,BA; BB,BA; A,B)\n"
          "  --na LIST             missing-value codes (default: -,NA; an empty cell is always missing)\n"
          "  --transform none      analyse the trait as measured (the default)\n"
          "  --transform fixed     let lodscan transform the trait as it is (values at or above 0)\n"
+         "  --near D              markers of a chromosome D cM apart or closer are co-located (default 0.01)\n"
+         "  --colocated warn      co-located markers whose calls disagree: warned of, both kept (the default)\n"
+         "  --colocated merge     ... made one marker: calls that agree kept, those that disagree missing\n"
+         "  --colocated best      ... the one typed in the most individuals kept, the others dropped\n"
          "  -o DIR                folder to write (default: the CSV's name without extension); it must not exist\n"
          "  -h, --help            this text\n"
          "  --version             the version\n"

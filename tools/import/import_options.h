@@ -21,11 +21,12 @@ struct ImportOptions {
 // The command line as written: lists still comma-separated.
 struct ImportArguments {
   std::vector<std::string> csv;  // one name, or a fault
-  std::string trait, chromosomes, genotypes, missing, dir, transform;
+  std::string trait, chromosomes, genotypes, missing, dir, transform, near, colocated;
 };
 
 // lodscan-import CROSS.csv [--trait NAME] [--chr LIST] [--genotypes CODE1,CODE3]
-// [--na LIST] [--transform none|fixed] [-o DIR], read into `arguments`; a value given must not be empty.
+// [--na LIST] [--transform none|fixed] [--near D] [--colocated warn|merge|best] [-o DIR],
+// read into `arguments`; a value given must not be empty.
 void AddImportOptions(CLI::App& app, ImportArguments& arguments);
 
 // The options the arguments ask for; a fault is a UsageError.

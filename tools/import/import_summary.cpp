@@ -89,13 +89,27 @@ std::string ShellWord(const std::string& s) {
 
 }  // namespace
 
+std::string SubsetWarning(const Cross& cross) {
+  long couldTake = static_cast<long>(cross.groups.size());
+  for (const auto& name : cross.leftOutChromosomes) couldTake += IsXChromosome(name) ? 0 : 1;
+  std::string taken;
+  for (const Group& g : cross.groups) taken += (taken.empty() ? "" : ", ") + g.chromosome;
+  return "--chr takes " + std::to_string(cross.groups.size()) + " of the " + std::to_string(couldTake) +
+         " chromosomes the model can take (" + taken +
+         "): the thresholds of this folder's permutation test are over the chosen chromosomes only, not "
+         "genome-wide";
+}
+
 std::string Summary(const ImportReport& r) {
   const Cross& cross = r.cross;
   std::string text = cross.file + ": trait " + cross.traitName + ", " +
                      Counted(static_cast<long>(cross.individuals.size()), "individual", "individuals") + ", " +
                      Counted(static_cast<long>(cross.markers.size()), "marker", "markers") + " in " +
                      Counted(static_cast<long>(cross.groups.size()), "group", "groups") + "\n";
+  text += "  trait: " + cross.traitName + " (" + cross.traitChoice + ")\n";
   text += Individuals(cross) + Trait(r) + Groups(r) + Missing(cross);
+  for (const auto& c : cross.changes) text += "  co-located markers: " + c + "\n";
+  if (!cross.wholeGenome) text += "  warning: " + SubsetWarning(cross) + "\n";
   for (const auto& w : cross.warnings) text += "  warning: " + w + "\n";
   std::string files;
   for (const auto& f : r.files) files += (files.empty() ? "" : ", ") + f;

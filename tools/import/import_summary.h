@@ -1,4 +1,4 @@
-// The short report of an import: individuals, groups, missing genotypes, the trait's range, warnings.
+// The short report of an import: the trait taken, individuals, groups, missing genotypes, the trait's range, warnings.
 #pragma once
 
 #include <string>
@@ -22,5 +22,9 @@ struct ImportReport {
 
 // Lines ending with LF.
 std::string Summary(const ImportReport& report);
+
+// When --chr takes fewer chromosomes than the model can take: the warning that the folder's
+// permutation thresholds are over the chosen chromosomes only (no line end).
+std::string SubsetWarning(const Cross& cross);
 
 }  // namespace lodscan::import

@@ -5,8 +5,9 @@
 #include <map>
 #include <set>
 
-#include "import/cross_rows.h"
 #include "common/tool_error.h"
+#include "import/cross_rows.h"
+#include "import/default_trait.h"
 #include "import/number_text.h"
 #include "import/program_limits.h"
 
@@ -46,9 +47,18 @@ void FindPhenotypes(const std::string& file, const CsvRecord& row, CrossLayout& 
   }
 }
 
-void ChooseTrait(const std::string& file, const CrossChoices& choices, CrossLayout& layout, Cross& cross) {
+const char* const OTHER_TRAIT = "--trait NAME chooses another";
+
+// The phenotype to analyse: the one named with --trait, else the default.
+void ChooseTrait(const std::string& file, const CrossChoices& choices, const DefaultTrait& byDefault,
+                 CrossLayout& layout, Cross& cross) {
   const auto begin = layout.names.begin(), end = begin + layout.phenotypes;
-  const auto found = choices.trait.empty() ? begin : std::find(begin, end, choices.trait);
+  if (choices.trait.empty() && byDefault.column < 0) {
+    Fail(Place{file, layout.headerLine}, "no phenotype column can be the trait by default: " + byDefault.passedOver +
+                                             "; name the trait to analyse with --trait NAME");
+  }
+  const auto found = choices.trait.empty() ? begin + std::min(byDefault.column, layout.phenotypes - 1)
+                                           : std::find(begin, end, choices.trait);
   if (found == end) {
     const bool marker = std::find(end, layout.names.end(), choices.trait) != layout.names.end();
     Fail(Place{file, layout.headerLine}, "'" + choices.trait +
@@ -57,6 +67,15 @@ void ChooseTrait(const std::string& file, const CrossChoices& choices, CrossLayo
   }
   layout.traitColumn = static_cast<int>(found - begin);
   cross.traitName = *found;
+  CheckRecordable(Place{file, layout.headerLine, layout.traitColumn + 1}, "phenotype", cross.traitName);
+  if (!choices.trait.empty()) {
+    cross.traitChoice = "named with --trait";
+  } else if (byDefault.passedOver.empty()) {
+    cross.traitChoice = std::string("the first phenotype column; ") + OTHER_TRAIT;
+  } else {
+    cross.traitChoice = "the first phenotype column that is numeric and no identifier: " + byDefault.passedOver +
+                        "; " + OTHER_TRAIT;
+  }
 }
 
 // A chromosome of the second row and its marker columns (from 0) in file order.
@@ -66,12 +85,15 @@ struct Chromosome {
 };
 
 // The chromosomes in the order of their first marker.
-std::vector<Chromosome> Chromosomes(const CsvRecord& row, int phenotypes) {
+std::vector<Chromosome> Chromosomes(const std::string& file, const CsvRecord& row, int phenotypes) {
   std::vector<Chromosome> all;
   std::map<std::string, size_t> index;
   for (size_t c = static_cast<size_t>(phenotypes); c < row.fields.size(); ++c) {
     const auto [at, added] = index.emplace(std::string(Trimmed(row.fields[c])), all.size());
-    if (added) all.push_back(Chromosome{at->first, {}});
+    if (added) {
+      CheckRecordable(Place{file, row.lines[c], static_cast<long>(c) + 1}, "chromosome", at->first);
+      all.push_back(Chromosome{at->first, {}});
+    }
     all[at->second].columns.push_back(static_cast<int>(c));
   }
   return all;
@@ -92,22 +114,34 @@ std::vector<Chromosome> Chosen(const std::string& file, const CsvRecord& row, co
   return all;
 }
 
+bool IsX(const Chromosome& ch) { return IsXChromosome(ch.name); }
+
 // The X chromosome of a backcross is inherited by sex: half the individuals carry one copy,
 // and the model fitted here, with no sex, would misread them. Left out with a warning.
 std::vector<Chromosome> WithoutX(const std::string& file, const CsvRecord& row, std::vector<Chromosome> chosen,
                                  Cross& cross) {
-  const auto isX = [](const Chromosome& ch) { return ch.name == "X" || ch.name == "x"; };
   for (const auto& ch : chosen) {
-    if (isX(ch)) {
+    if (IsX(ch)) {
       cross.warnings.push_back("chromosome " + ch.name + " (" + std::to_string(ch.columns.size()) +
                                (ch.columns.size() == 1 ? " marker" : " markers") +
                                ") left out: the X chromosome of a backcross needs a sex-aware model, which "
                                "lodscan does not have");
     }
   }
-  std::erase_if(chosen, isX);
+  std::erase_if(chosen, IsX);
   if (chosen.empty()) Fail(Place{file, row.line}, "no chromosome is left once the X chromosome is left out");
   return chosen;
+}
+
+// The chromosomes of the file not taken, and whether those are the ones the model cannot take.
+void NoteLeftOut(const std::vector<Chromosome>& all, const std::vector<Chromosome>& taken, Cross& cross) {
+  std::set<std::string> names;
+  for (const auto& ch : taken) names.insert(ch.name);
+  for (const auto& ch : all) {
+    if (names.count(ch.name) > 0) continue;
+    cross.leftOutChromosomes.push_back(ch.name);
+    if (!IsX(ch)) cross.wholeGenome = false;
+  }
 }
 
 // One group per chosen chromosome, its markers in file order, even when they are apart.
@@ -134,13 +168,16 @@ void CheckMarkerCount(const std::string& file, const CsvRecord& row, const Cross
            "chromosomes have " + std::to_string(count) + " (" + NameList(perChromosome) + ")");
 }
 
-void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, CrossLayout& layout, Cross& cross) {
+void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, const DefaultTrait& byDefault, CrossLayout& layout,
+                       Cross& cross) {
   const CsvRecord row = NextMapRow(csv, "second", "each marker's chromosome");
   CheckWidth(csv.file(), row, layout);
   FindPhenotypes(csv.file(), row, layout);
-  ChooseTrait(csv.file(), choices, layout, cross);
-  FormGroups(WithoutX(csv.file(), row, Chosen(csv.file(), row, choices, Chromosomes(row, layout.phenotypes)), cross),
-             layout, cross);
+  ChooseTrait(csv.file(), choices, byDefault, layout, cross);
+  const std::vector<Chromosome> all = Chromosomes(csv.file(), row, layout.phenotypes);
+  const std::vector<Chromosome> taken = WithoutX(csv.file(), row, Chosen(csv.file(), row, choices, all), cross);
+  NoteLeftOut(all, taken, cross);
+  FormGroups(taken, layout, cross);
   CheckMarkerCount(csv.file(), row, layout, cross);
   for (int c : layout.markerColumns) cross.markers.push_back(Marker{layout.names[static_cast<size_t>(c)], c + 1});
 }
@@ -182,13 +219,13 @@ void ReadPositionRow(CsvReader& csv, CrossLayout& layout, Cross& cross) {
 
 }  // namespace
 
-CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, Cross& cross) {
+CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, const DefaultTrait& byDefault, Cross& cross) {
   CsvRecord header;
   if (!csv.Next(header)) Fail(Place{csv.file(), 1}, "the file is empty");
   CrossLayout layout;
   layout.headerLine = header.line;
   for (const auto& name : header.fields) layout.names.emplace_back(Trimmed(name));
-  ReadChromosomeRow(csv, choices, layout, cross);
+  ReadChromosomeRow(csv, choices, byDefault, layout, cross);
   ReadPositionRow(csv, layout, cross);
   return layout;
 }

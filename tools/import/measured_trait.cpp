@@ -26,6 +26,8 @@ MeasuredTrait MeasuredTraitValues(const std::vector<double>& measured) {
     t += shift;
     trait.written.push_back(UntransformedTrait(t));
   }
+  trait.scale = static_cast<double>(sd);
+  trait.offset = static_cast<double>(mean - sd * static_cast<long double>(shift));
   return trait;
 }
 

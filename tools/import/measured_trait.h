@@ -12,6 +12,8 @@ inline constexpr int MEASURED_DECIMALS = 14;
 struct MeasuredTrait {
   std::vector<double> analysed;  // what the program's transformation must give: z + shift
   std::vector<double> written;   // UntransformedTrait of each, the values for the data file
+  double scale = 0.0;            // back to the scale measured: y = offset + scale x analysed
+  double offset = 0.0;           // (scale: the standard deviation; offset: mean - sd x shift)
 };
 
 // z = (y - mean) / sd (over n) for each measured value y, shifted up where needed so that

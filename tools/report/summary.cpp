@@ -19,8 +19,8 @@ void Add(std::string& out, fmt::format_string<Args...> format, Args&&... args) {
 std::string Counts(const ResultFile& result, const MarkerMap* map) {
   std::string out = "lodscan-report: " + result.file;
   out += map != nullptr ? ", marker map from " + map->file + "\n" : ", no marker map\n";
-  Add(out, "Positions: {} in {} groups.  Permutations: {}.\n", result.PositionCount(), result.groups.size(),
-      result.permutationMaxima.size());
+  Add(out, "Positions: {} in {} {}.  Permutations: {}.\n", result.PositionCount(), result.groups.size(),
+      result.groups.size() == 1 ? "group" : "groups", result.permutationMaxima.size());
   out += "LOD scores are those of the result file, with its five decimals.\n";
   if (!result.hasMaximum) out += "The result file has no MAX.LOD line: the run ended before its scan was done.\n";
   if (map == nullptr) out += "Without the data file there are no marker positions or group labels.\n";
@@ -41,7 +41,8 @@ std::string ThresholdLines(const Thresholds& t) {
            "no genome-wide thresholds and no p-values.\n";
   }
   std::string out;
-  Add(out, "Genome-wide LOD thresholds from the {} permutation maxima: the k-th smallest\n", t.permutations);
+  Add(out, "Genome-wide LOD thresholds from the {} permutation {}: the k-th smallest\n", t.permutations,
+      t.permutations == 1 ? "maximum" : "maxima");
   out += "maximum, k = ceil((1 - alpha) * N), for alpha = 10%, 5% and 1%.\n";
   AddThreshold(out, 10, t.at10);
   AddThreshold(out, 5, t.at5);

@@ -139,8 +139,22 @@ const std::vector<BadCase>& BadCases() {
       {"no individual", HEADER + MAP, {}, ", line 4: no individual: the file ends after its three map rows"},
       {"no trait value",
        HEADER + MAP + "NA,f,A,H,A,-\n-,m,H,H,NA,A\n,f,A,A,H,H\n",
-       {},
+       {"--trait", "bp"},
        ": no individual has a value of trait bp"},
+      {"no phenotype column can be the trait by default",
+       "ID,sex,m1,m2\n,,1,1\n,,0,10\n1,f,A,H\n2,m,H,H\n3,f,A,A\n",
+       {},
+       ", line 1: no phenotype column can be the trait by default: ID is named as an identifier; sex is not "
+       "numeric ('f' on line 4); name the trait to analyse with --trait NAME"},
+      {"a chromosome name holding a tab",
+       HEADER + ",,1,1,\"2\tq\",2\n,,0,10.5,0,20\n" + ROWS,
+       {},
+       ", line 2, column 5: the chromosome name holds a tab or a line end, which the folder's manifest analysis.tsv "
+       "cannot hold; rename it in the file"},
+      {"a trait name holding a line end",
+       "\"b\np\",sex,m1,m2,m3,m4\n" + MAP + ROWS,
+       {},
+       ", line 1, column 1: the phenotype name holds a tab or a line end"},
       {"unknown trait",
        HEADER + MAP + ROWS,
        {"--trait", "wt"},
@@ -254,6 +268,12 @@ TEST(BadInput, CommandLinesThatCannotBeFollowed) {
       {{"a.csv", "--transform", "log"}, "--transform: log not in {none,fixed}"},
       {{"a.csv", "--chr", "1,,2"}, "--chr: an empty name in the list '1,,2'"},
       {{"a.csv", "--genotypes", "A,H", "--na", "A,-"}, "'A' is a genotype code and a missing code at once"},
+      {{"a.csv", "--genotypes", "A\tx,H"}, "--genotypes: a code holds a tab or a line end"},
+      {{"a\tb.csv"}, "the CSV's name holds a tab or a line end, which the folder's manifest cannot hold"},
+      {{"a.csv", "--near", "-0.5"}, "--near takes a distance in cM, 0 or more, as 0.01: '-0.5'"},
+      {{"a.csv", "--near", "nan"}, "--near takes a distance in cM, 0 or more"},
+      {{"a.csv", "--near", "0,01"}, "--near takes a distance in cM, 0 or more"},
+      {{"a.csv", "--colocated", "drop"}, "--colocated: drop not in {warn,merge,best}"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, err;

@@ -46,12 +46,7 @@ std::vector<std::string> LfLines(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> Entries(const Sandbox& box) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(box.dir())) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> Entries(const Sandbox& box) { return box.Names(); }
 
 std::string BundledFile(const std::string& name) {
   std::ifstream in(std::string(LODSCAN_SOURCE_DIR) + "/examples/hyper/" + name, std::ios::binary);

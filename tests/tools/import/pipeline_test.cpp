@@ -29,10 +29,10 @@ int RunReportIn(const Sandbox& box, const std::string& folder, const std::string
 }
 
 TEST(Pipeline, ACrossOfTodaysSizeFromCsvToFigure) {
-  const synthetic::CrossSpec spec{
+  const synthetic::CrossRecipe recipe{
       .individuals = 600, .markers = 1200, .groups = 12, .missing = 0.05, .genes = 2, .effect = 1.0, .seed = 15};
   Sandbox box;
-  box.Write("cross.csv", synthetic::CsvText(synthetic::MakeCross(spec)));
+  box.Write("cross.csv", synthetic::CsvText(synthetic::MakeCross(recipe)));
   const Imported imported = RunImportIn(box, {"@/cross.csv"});
   ASSERT_EQ(imported.status, 0) << imported.err;
 
@@ -64,6 +64,23 @@ TEST(Pipeline, ACrossOfTodaysSizeFromCsvToFigure) {
     EXPECT_EQ(peak[10], "TRUE") << peaks[g.row];
   }
   for (size_t row = 2; row <= 11; ++row) EXPECT_EQ(toolkit::TabCells(peaks[row])[10], "FALSE") << peaks[row];
+}
+
+// One chromosome of the bundled cross: the import warns that the folder's thresholds are
+// over that chromosome only, and the report counts its one group and one permutation.
+TEST(Pipeline, OneChromosomeFromCsvToSummary) {
+  Sandbox box;
+  box.Write("hyper.csv", HyperCsv(ReadBundledHyper()));
+  const Imported imported = RunImportIn(box, {"@/hyper.csv", "--chr", "4"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::string warning = "lodscan-import: warning: --chr takes 1 of the 7 chromosomes the model can take (4): ";
+  EXPECT_EQ(imported.err.rfind(warning, 0), 0u) << imported.err;
+  const ProgramRun run = RunProgramIn(box, "hyper", "5\n1\n");
+  ASSERT_EQ(run.status, 0) << run.out;
+  ASSERT_EQ(RunReportIn(box, "hyper", ""), 0) << box.Read(".report");
+  const std::string summary = box.Read(".report");
+  for (const char* said : {" in 1 group.  Permutations: 1.\n", " from the 1 permutation maximum: "})
+    EXPECT_NE(summary.find(said), std::string::npos) << said << "\n" << summary;
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(ReadableFolder, CodesChromosomeXMarkersAtOnePositionAndTheMarkerTable) {
   for (const char* said :
        {"warning: chromosome X (1 marker) left out: the X chromosome of a backcross needs a sex-aware model",
         "warning: genotype codes BB and BA read as genotypes 1 and 3 (--genotypes BB,BA)",
-        "warning: markers a2 and a3 of chromosome 1 are at the same position but disagree in 3 individuals"}) {
+        "warning: markers a2 and a3 of chromosome 1, 0 cM apart, disagree in 3 individuals\n"}) {
     EXPECT_NE(run.out.find(said), std::string::npos) << said << "\n" << run.out;
   }
   EXPECT_EQ(box.Read("cross/markers.tsv"),

@@ -82,13 +82,13 @@ TEST(RoundTrip, CsvVariantsWriteTheSameFolder) {
 // A cross beyond 500 individuals and 100 markers, written by the synthetic generator both as
 // an analysis folder and as CSV: the imported folder gives the program the same run.
 TEST(RoundTrip, CrossBeyondTheOldLimitsGivesTheSameRun) {
-  lodscan::synthetic::CrossSpec spec;
-  spec.individuals = 600;
-  spec.markers = 300;
-  spec.groups = 3;
-  spec.missing = 0.1;
-  spec.seed = 18;
-  const lodscan::synthetic::Cross cross = lodscan::synthetic::MakeCross(spec);
+  lodscan::synthetic::CrossRecipe recipe;
+  recipe.individuals = 600;
+  recipe.markers = 300;
+  recipe.groups = 3;
+  recipe.missing = 0.1;
+  recipe.seed = 18;
+  const lodscan::synthetic::Cross cross = lodscan::synthetic::MakeCross(recipe);
   Sandbox direct;
   lodscan::synthetic::WriteFolder(cross, direct.dir());
   const ProgramRun expected = direct.Run(SHORT_RUN);

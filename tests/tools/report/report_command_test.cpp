@@ -91,7 +91,7 @@ TEST(ReportCommand, BadResultFilesNameTheLineAndLeaveNoPicture) {
        "line 11: a position line after the MAX.LOD line"},
   };
   for (const Case& c : cases) {
-    test::TempFolder folder;
+    test::Sandbox folder;
     const std::string file = folder.Write("run.res", c.text);
     const Outcome run = Report({file});
     EXPECT_EQ(run.status, 1) << c.what;
@@ -102,7 +102,7 @@ TEST(ReportCommand, BadResultFilesNameTheLineAndLeaveNoPicture) {
 }
 
 TEST(ReportCommand, AFailedReportLeavesTheEarlierPictureAlone) {
-  test::TempFolder folder;
+  test::Sandbox folder;
   const std::string picture = folder.Write("run.svg", "the earlier picture");
   const Outcome run = Report({folder.Write("run.res", test::ResultText(SmallWith(6, ""))), "-o", picture});
   EXPECT_EQ(run.status, 1);
@@ -110,7 +110,7 @@ TEST(ReportCommand, AFailedReportLeavesTheEarlierPictureAlone) {
 }
 
 TEST(ReportCommand, PictureNamedAfterTheResultFileOrByDashO) {
-  test::TempFolder folder;
+  test::Sandbox folder;
   const std::string result = folder.Write("run.res", test::ResultText(test::SmallResultLines()));
   Outcome run = Report({result});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -127,7 +127,7 @@ TEST(ReportCommand, PictureNamedAfterTheResultFileOrByDashO) {
 }
 
 TEST(ReportCommand, ADataFileThatIsNotTheRunsIsRefused) {
-  test::TempFolder folder;
+  test::Sandbox folder;
   const std::string result = folder.Write("run.res", test::ResultText(test::SmallResultLines()));
   const Outcome run = Report({result, test::ExampleDataFile()});
   EXPECT_EQ(run.status, 1);
@@ -138,7 +138,7 @@ TEST(ReportCommand, ADataFileThatIsNotTheRunsIsRefused) {
 }
 
 TEST(ReportCommand, CommandLine) {
-  test::TempFolder folder;
+  test::Sandbox folder;
   const std::string result = folder.Write("run.res", test::ResultText(test::SmallResultLines()));
   struct Case {
     std::vector<std::string> args;
@@ -168,7 +168,7 @@ TEST(ReportCommand, CommandLine) {
 }
 
 // The built command, run in a folder: lodscan.par names the files.
-Outcome RunIn(const test::TempFolder& folder) {
+Outcome RunIn(const test::Sandbox& folder) {
   const std::string command = "cd '" + folder.Path("") + "' && '" LODSCAN_REPORT_EXE "' > .out 2> .err";
   const int raw = std::system(command.c_str());
   Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, folder.Read(".out"), folder.Read(".err")};
@@ -182,7 +182,7 @@ std::string ControlFile(const std::string& data, const std::string& result) {
 }
 
 TEST(ReportCommand, ReadsLodscanParInTheCurrentFolder) {
-  test::TempFolder folder;
+  test::Sandbox folder;
   folder.Write("run.res", test::ResultText(test::SmallResultLines()));
   Outcome run = RunIn(folder);
   EXPECT_EQ(run.status, 1);

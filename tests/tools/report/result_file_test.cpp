@@ -12,7 +12,7 @@ using test::HeaderLine;
 using test::PositionLine;
 
 TEST(ResultFile, ReadsGroupsPositionsMaximumAndPermutations) {
-  test::TempFolder folder;
+  test::Sandbox folder;
   const ResultFile r = ReadResultFile(folder.Write("small.res", test::ResultText(test::SmallResultLines())));
   ASSERT_EQ(r.groups.size(), 2u);
   EXPECT_EQ(r.groups[0].group, 1);
@@ -37,7 +37,7 @@ TEST(ResultFile, AsterisksInFieldsTheReportDoesNotUse) {
                                           wide, test::MaximumLine(1.25)};
   ASSERT_EQ(lines[0].substr(0, 5), "*****") << "the null-fit line's first field";
   ASSERT_EQ(lines[1].substr(51), "*****") << "a finish beyond 99.99 cM";
-  test::TempFolder folder;
+  test::Sandbox folder;
   const ResultFile r = ReadResultFile(folder.Write("wide.res", test::ResultText(lines)));
   ASSERT_EQ(r.PositionCount(), 2u);
   EXPECT_EQ(r.groups[0].points[1].lod, 1.25);
@@ -46,7 +46,7 @@ TEST(ResultFile, AsterisksInFieldsTheReportDoesNotUse) {
 
 TEST(ResultFile, LineEndsAndARunThatEndedEarly) {
   const std::vector<std::string> lines = {test::NullFitLine(), HeaderLine(2, 0, 10), PositionLine(0, 1, 0.5)};
-  test::TempFolder folder;
+  test::Sandbox folder;
   std::string lfOnly;
   for (const std::string& line : lines) lfOnly += line + "\n";
   const ResultFile r = ReadResultFile(folder.Write("lf.res", lfOnly.substr(0, lfOnly.size() - 1)));

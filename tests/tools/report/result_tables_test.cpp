@@ -32,7 +32,7 @@ Table ReadTsv(const std::string& text) {
 }
 
 TEST(ResultTables, WrittenByTheCommandAndReadBack) {
-  test::TempFolder folder;
+  test::Sandbox folder;
   const std::string result = folder.Write("run.res", test::ResultText(test::SmallResultLines()));
   std::ostringstream out, err;
   ASSERT_EQ(RunReportCommand({"--tsv", folder.Path("tables"), result}, out, err), 0) << err.str();
@@ -67,7 +67,7 @@ TEST(ResultTables, WrittenByTheCommandAndReadBack) {
 
 TEST(MarkerNames, FromTheTableBesideTheDataFile) {
   const MarkerMap map = BuildMarkerMap("run.dat", {1, 1, 1, 2, 2}, {0, 10, 20, 0, 15});
-  test::TempFolder folder;
+  test::Sandbox folder;
   const std::string header = "name\tchromosome\tposition\tgroup\tindex\n";
   folder.Write("markers.tsv", header + "D1M1\t1\t0\t1\t1\r\nD1M3\t1\t20\t1\t3\nD2M2\t2\t15\t2\t5\n");
   const std::vector<std::string> names = ReadMarkerNames(folder.Path("markers.tsv"), map);
@@ -105,7 +105,7 @@ TEST(StarredNumbers, GroupFromTheHeadersOrderMarkerFromTheMap) {
   const size_t markerAt = position.find("999");
   ASSERT_NE(markerAt, std::string::npos);
   position.replace(markerAt, 3, "***");
-  test::TempFolder folder;
+  test::Sandbox folder;
   const std::string file = folder.Write(
       "run.res", test::ResultText({test::NullFitLine(), header, test::PositionLine(0, 1, 0.5), starredHeader,
                                    test::PositionLine(0, 1, 0.5), position, test::MaximumLine(1.5)}));

@@ -1,12 +1,5 @@
-// Test helpers: a temporary folder, result-file lines in lodscan's own layouts, fixtures.
+// Test helpers: result-file lines in lodscan's own layouts, fixtures.
 #include "test_files.h"
-
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "report/formatted.h"
 #include "report/report_lines.h"
@@ -30,37 +23,6 @@ void AddParameterValues(std::vector<Item>& items) {
 
 std::string ExampleDataFile() { return LODSCAN_SOURCE_DIR "/examples/hyper/hyper.dat"; }
 std::string ExampleResultFile() { return LODSCAN_SOURCE_DIR "/tests/tools/report/data/hyper.res"; }
-
-TempFolder::TempFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lodscan-report-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  dir_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& content) const {
-  std::ofstream(Path(name), std::ios::binary) << content;
-  return Path(name);
-}
-
-std::string TempFolder::Read(const std::string& name) const {
-  std::ifstream file(Path(name), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-bool TempFolder::Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
-
-std::vector<std::string> TempFolder::Names() const {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
-  return names;
-}
 
 std::string NullFitLine() {
   std::vector<Item> items = {Real4(NOQTL_POS), Real(-50.6)};

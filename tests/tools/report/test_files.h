@@ -1,8 +1,10 @@
-// Test helpers: a temporary folder, result-file lines in lodscan's own layouts, fixtures.
+// Test helpers: result-file lines in lodscan's own layouts, fixtures.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "e2e/sandbox.h"
 
 namespace lodscan::report_tool::test {
 
@@ -10,23 +12,8 @@ namespace lodscan::report_tool::test {
 std::string ExampleDataFile();
 std::string ExampleResultFile();
 
-// A folder of its own under the system's temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  std::string Write(const std::string& name, const std::string& content) const;  // gives the path
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-  std::vector<std::string> Names() const;  // of the files in the folder
-
- private:
-  std::string dir_;
-};
+// A folder of the test's own under the system's temporary folder, removed with everything in it.
+using lodscan::test::Sandbox;
 
 // Lines as lodscan writes them, built by its own formatted-line writer.
 std::string NullFitLine();
