@@ -28,8 +28,9 @@ TEST(ExampleSummary, ThresholdsPeaksIntervalsAndPValues) {
       "\n"
       "Genome-wide LOD thresholds from the 5 permutation maxima: the k-th smallest\n"
       "maximum, k = ceil((1 - alpha) * N), for alpha = 10%, 5% and 1%.\n"
-      "   10%    1.85297\n"
-      "    5%    1.85297\n"
+      // A level alpha needs 1 / alpha permutations: 5 give no threshold at any of them.
+      "   10%          -  (needs 10 permutations or more)\n"
+      "    5%          -  (needs 20 permutations or more)\n"
       "    1%          -  (needs 100 permutations or more)\n"
       "So few permutations give rough thresholds; 1000 are usual.\n"
       "\n"

@@ -48,8 +48,17 @@ void ExpectTextsApart(const Scene& scene) {
   }
 }
 
+// The bundled example's 5 permutation maxima, four times over: 20 give the 10% and 5%
+// thresholds (both the largest maximum, 1.85297) and p-values down to 1/21.
+ResultFile ExampleWithTwentyPermutations() {
+  ResultFile result = ReadResultFile(test::ExampleResultFile());
+  const std::vector<double> five = result.permutationMaxima;
+  for (int copy = 1; copy < 4; ++copy) result.permutationMaxima.insert(result.permutationMaxima.end(), five.begin(), five.end());
+  return result;
+}
+
 TEST(ProfilePlot, TheBundledExample) {
-  const ResultFile result = ReadResultFile(test::ExampleResultFile());
+  const ResultFile result = ExampleWithTwentyPermutations();
   const MarkerMap map = ReadMarkerMap(test::ExampleDataFile());
   for (const Page& page : {Page{}, Page{1600, 700}, Page{480, 300}}) {
     SCOPED_TRACE(page.width);
@@ -59,9 +68,9 @@ TEST(ProfilePlot, TheBundledExample) {
     for (size_t g = 0; g < paths.size(); ++g) EXPECT_EQ(paths[g]->xy.size(), 2 * result.groups[g].points.size());
     EXPECT_EQ(scene.All<SceneLine>("threshold").size(), 2u);
     EXPECT_EQ(scene.All<SceneLine>("marker").size(), map.MarkerCount());
-    // 5 permutations: no p-value can be 0.05 or less, so no peak is filled.
-    for (const SceneCircle* c : scene.All<SceneCircle>("peak")) EXPECT_EQ(c->fill.r, 1.0);
-    // Peaks above the 10% threshold of 1.85297: groups 1, 3, 5 and 7, each with its interval.
+    // Peaks above every maximum, p = 1/21: groups 1, 3, 5 and 7, filled, each with its interval.
+    const auto peaks = scene.All<SceneCircle>("peak");
+    EXPECT_EQ(std::count_if(peaks.begin(), peaks.end(), [](const SceneCircle* c) { return c->fill.r != 1.0; }), 4);
     EXPECT_EQ(scene.All<SceneRect>("support").size(), 4u);
     // Every label finds a place, but on the smallest page only the highest peaks' do.
     const auto labels = Texts(scene, "peak-label");
@@ -90,7 +99,8 @@ TEST(ProfilePlot, NoPermutationsNoMapAndAnAwkwardName) {
   EXPECT_EQ(scene.All<ScenePath>("profile")[1]->xy.size(), 2u) << "a group of one position";
   EXPECT_TRUE(scene.All<SceneLine>("threshold").empty());
   EXPECT_TRUE(scene.All<SceneLine>("marker").empty());
-  EXPECT_EQ(scene.All<SceneRect>("support").size(), 2u) << "without permutations every peak is labelled";
+  EXPECT_TRUE(scene.All<SceneRect>("support").empty()) << "without permutations no p-value, so no interval shaded";
+  EXPECT_EQ(Texts(scene, "peak-label").size(), 4u) << "without permutations every peak is labelled";
   EXPECT_TRUE(Has(Texts(scene, "title"), "LOD profile of " + r.file));
   EXPECT_TRUE(Has(Texts(scene), "group 3"));
   EXPECT_TRUE(Has(Texts(scene, "peak-label"), "marker 1"));
@@ -142,7 +152,7 @@ TEST(RenderScene, ThreeFormatsOfOneDrawing) {
   const std::string svg = RenderScene(scene, PictureFormat::Svg);
   const test::XmlElement root = test::ParseXml(svg);
   EXPECT_EQ(root.name, "svg");
-  EXPECT_EQ(root.Attribute("width"), "800pt");
+  EXPECT_EQ(root.Attribute("width"), "800px");
   const std::string png = RenderScene(scene, PictureFormat::Png);
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
