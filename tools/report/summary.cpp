@@ -170,7 +170,7 @@ std::string PeakLegend(const Analysis& a) {
                             : "Peak: the largest LOD of each group. ";
   text += a.markerNames ? "Marker: the one nearest the peak, by its name. " : "Marker: the one at or before the peak. ";
   std::string out = Wrapped(text + IntervalLegend(a.interval));
-  if (tested) Add(out, "p: {}, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n", a.ScopeText());
+  if (tested) out += Wrapped(fmt::format("p: {}, (1 + permutation maxima >= peak LOD) / (1 + permutations).", a.ScopeText()));
   return out;
 }
 
