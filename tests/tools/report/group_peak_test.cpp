@@ -56,6 +56,22 @@ TEST(GroupPeak, CarriesThePeakLineValues) {
   EXPECT_THROW(FindGroupPeak({}), std::invalid_argument);
 }
 
+TEST(GroupPeak, TheDropIsAsked) {
+  const std::vector<ScanPoint> hill = Profile({0.5, 1.0, 2.8, 4.0, 3.0, 2.0, 1.0});
+  const struct {
+    IntervalKind kind;
+    double drop, from, to;
+  } cases[] = {
+      {IntervalKind::Stretch, 1.5, 10, 50}, {IntervalKind::Stretch, 1.0, 20, 40}, {IntervalKind::Stretch, 3.5, 0, 60},
+      {IntervalKind::LodDrop, 1.5, 10, 50}, {IntervalKind::LodDrop, 1.0, 20, 40}, {IntervalKind::LodDrop, 3.6, 0, 60},
+  };
+  for (const auto& c : cases) {
+    const GroupPeak peak = FindGroupPeak(hill, IntervalRule{c.kind, c.drop});
+    EXPECT_EQ(peak.from, c.from) << c.drop;
+    EXPECT_EQ(peak.to, c.to) << c.drop;
+  }
+}
+
 TEST(GroupPeak, LodDropIntervalReachesAcrossDips) {
   struct Case {
     const char* what;
