@@ -54,9 +54,18 @@ GroupReport ReportGroup(const GroupScan& scan, const Analysis& a, const std::vec
   g.pValue = PermutationPValue(maxima, g.peak.lod);
   g.significant = g.pValue.has_value() && *g.pValue <= SIGNIFICANCE;
   const std::optional<double> lowest = a.thresholds.Lowest();
-  g.labelled = !lowest || g.peak.lod > *lowest;
+  g.labelled = lowest && g.peak.lod > *lowest;
   if (map != nullptr) WithMap(g, *map, names);
   return g;
+}
+
+// Without a threshold: the UNTESTED_LABELS highest peaks (the first of equal ones).
+void LabelHighest(std::vector<GroupReport>& groups) {
+  std::vector<GroupReport*> order;
+  for (GroupReport& g : groups) order.push_back(&g);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const GroupReport* a, const GroupReport* b) { return a->peak.lod > b->peak.lod; });
+  for (size_t k = 0; k < order.size() && k < UNTESTED_LABELS; ++k) order[k]->labelled = true;
 }
 
 std::vector<FixedGroup> FixedGroups(const RunRecord& record, const MarkerMap* map, const RunFacts& facts) {
@@ -162,6 +171,7 @@ Analysis Analyse(const ResultFile& result, const MarkerMap* map, const std::vect
   a.thresholds = PermutationThresholds(maxima, choices.alphas);
   for (const GroupScan& scan : result.groups)
     if (Shown(scan.group, facts)) a.groups.push_back(ReportGroup(scan, a, maxima, map, names, facts));
+  if (!a.thresholds.Lowest()) LabelHighest(a.groups);
   if (facts.record != nullptr) a.fixed = FixedGroups(*facts.record, map, facts);
   if (map != nullptr) a.unscanned = Unscanned(result, *map, facts);
   return a;

@@ -17,6 +17,8 @@ namespace lodscan::report_tool {
 
 // A peak is significant when its p-value is at most this.
 inline constexpr double SIGNIFICANCE = 0.05;
+// Without a threshold, the picture labels this many of the highest peaks.
+inline constexpr size_t UNTESTED_LABELS = 5;
 
 // The report's own choices: --alpha, --interval and --drop.
 struct ReportChoices {
@@ -45,7 +47,7 @@ struct GroupReport {
   GroupPeak peak;                        // with a map, an interval open at the scan's end runs to the last marker
   std::optional<double> pValue;
   bool significant = false;  // p-value at most SIGNIFICANCE: starred in the summary, filled and its interval shaded in the picture
-  bool labelled = false;     // above the lowest threshold, or every peak when there is no threshold
+  bool labelled = false;     // above the lowest threshold; without one, among the UNTESTED_LABELS highest peaks
   std::string nearestMarker;  // with a map: the name (or "marker k") of the marker nearest the peak
   std::optional<double> nearestPosition;  // its position, with a map
 

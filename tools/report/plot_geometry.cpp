@@ -84,7 +84,9 @@ void ScaleLod(PlotFrame& frame, const Analysis& analysis) {
   const double plot = frame.page.Bottom() - frame.page.Top();
   const double top = std::max(high * LOD_HEADROOM, high + (high - low) * PEAK_LABEL_ROOM / (plot - PEAK_LABEL_ROOM));
   frame.lodStep = NiceStepAtLeast((top - low) / LOD_TICKS);
-  frame.lodLow = std::floor(low / frame.lodStep) * frame.lodStep;
+  // A slightly negative LOD (a fit a hair below the one without QTL) lowers the axis by a
+  // step of its own size, not by a whole tick step.
+  frame.lodLow = low < 0 ? std::max(std::floor(low / frame.lodStep) * frame.lodStep, -NiceStepAtLeast(-low)) : 0.0;
   frame.lodHigh = std::ceil(top / frame.lodStep) * frame.lodStep;
 }
 

@@ -25,7 +25,7 @@ constexpr Colour PANEL_COLOURS[] = {{0.957, 0.965, 0.973}, {0.918, 0.933, 0.949}
 constexpr Colour FIXED_PANEL_COLOUR{0.980, 0.957, 0.910};
 constexpr Colour FIXED_GENE_COLOUR{0.40, 0.26, 0.13};
 constexpr Colour PANEL_EDGE{0.60, 0.65, 0.69};
-constexpr Colour RUG_COLOUR{0.13, 0.13, 0.13, 0.45};
+constexpr Colour RUG_COLOUR{0.60, 0.60, 0.60};  // opaque: however dense, never darker than this
 constexpr double CM_TICK_SPACING = 36;  // pixels at least between cM tick values
 constexpr double RUG_HEIGHT = 6;        // the marker rug just below the panels
 constexpr double RUG_WIDTH = 0.6;
@@ -400,9 +400,50 @@ Box BlockBox(const std::vector<SceneText>& lines) {
   return box;
 }
 
-// Places the label near the peak where it overlaps no text placed before and stays in
-// the plot: above, above to either side, then higher, then below.
-void DrawPeakLabel(Scene& scene, TextsPlaced& texts, const Panel& p, const PlotFrame& f, const GroupReport& g) {
+// The lines of the profiles and fixed genes and the peaks' circles, so that a label can be kept off them.
+class Drawn {
+ public:
+  explicit Drawn(const Scene& scene) {
+    for (const ScenePath* path : scene.All<ScenePath>("profile"))
+      for (size_t k = 0; k + 1 < path->xy.size(); k += 2)
+        segments_.push_back({path->xy[k], path->xy[k + 1], path->xy[std::min(k + 2, path->xy.size() - 2)],
+                             path->xy[std::min(k + 3, path->xy.size() - 1)]});
+    for (const SceneLine* l : scene.All<SceneLine>("fixed-gene")) segments_.push_back({l->x1, l->y1, l->x2, l->y2});
+    for (const SceneCircle* c : scene.All<SceneCircle>("peak"))
+      circles_.push_back({c->x - c->radius, c->y - c->radius, c->x + c->radius, c->y + c->radius});
+  }
+
+  bool Clear(const Box& box) const {
+    for (const Box& c : circles_)
+      if (Overlap(box, c)) return false;
+    return std::none_of(segments_.begin(), segments_.end(), [&](const std::array<double, 4>& s) { return Crosses(s, box); });
+  }
+
+ private:
+  // Whether the segment (x1, y1) - (x2, y2) meets the box: the part of it within the box's
+  // x range, clipped, and its y range there.
+  static bool Crosses(const std::array<double, 4>& s, const Box& b) {
+    const auto [x1, y1, x2, y2] = s;
+    if (std::max(x1, x2) < b.left || std::min(x1, x2) > b.right) return false;
+    double t0 = 0, t1 = 1;
+    if (x2 != x1) {
+      const double ta = (b.left - x1) / (x2 - x1), tb = (b.right - x1) / (x2 - x1);
+      t0 = std::max(0.0, std::min(ta, tb));
+      t1 = std::min(1.0, std::max(ta, tb));
+    }
+    const double ya = y1 + (y2 - y1) * t0, yb = y1 + (y2 - y1) * t1;
+    return std::max(ya, yb) >= b.top && std::min(ya, yb) <= b.bottom;
+  }
+
+  std::vector<std::array<double, 4>> segments_;
+  std::vector<Box> circles_;
+};
+
+// Places the label near the peak where it overlaps no text placed before and stays in the
+// plot, off the profiles and peaks where it can: above, above to either side, then
+// higher, then below.
+void DrawPeakLabel(Scene& scene, TextsPlaced& texts, const Drawn& drawn, const Panel& p, const PlotFrame& f,
+                   const GroupReport& g) {
   const double x = p.X(g.peak.position), y = f.Y(g.peak.lod);
   const std::vector<SceneText> probe = PeakLabel(g, x, 0);
   const double height = BlockBox(probe).bottom - BlockBox(probe).top;
@@ -414,14 +455,17 @@ void DrawPeakLabel(Scene& scene, TextsPlaced& texts, const Panel& p, const PlotF
     for (double side : {0.0, -1.0, 1.0}) offsets.push_back({side * (halfWidth + PEAK_RADIUS), top});
   }
   for (double side : {0.0, -1.0, 1.0}) offsets.push_back({side * (halfWidth + PEAK_RADIUS), PEAK_RADIUS + 3});
-  for (const auto& [dx, dy] : offsets) {
-    const double centre = std::clamp(x + dx, page.Left() + halfWidth + 2, page.Right() - halfWidth - 2);
-    const std::vector<SceneText> lines = PeakLabel(g, centre, y + dy);
-    const Box box = BlockBox(lines);
-    if (box.top < page.Top() + 2 || box.bottom > page.Bottom() - 2) continue;
-    if (!texts.Free(box, 4)) continue;
-    for (const SceneText& t : lines) texts.Add(scene, t);
-    return;
+  // Off the profiles where such a place is near; else anywhere off the texts.
+  for (const bool clear : {true, false}) {
+    for (const auto& [dx, dy] : offsets) {
+      const double centre = std::clamp(x + dx, page.Left() + halfWidth + 2, page.Right() - halfWidth - 2);
+      const std::vector<SceneText> lines = PeakLabel(g, centre, y + dy);
+      const Box box = BlockBox(lines);
+      if (box.top < page.Top() + 2 || box.bottom > page.Bottom() - 2) continue;
+      if (!texts.Free(box, 4) || (clear && !drawn.Clear(box))) continue;
+      for (const SceneText& t : lines) texts.Add(scene, t);
+      return;
+    }
   }
   // No free place: the label is left out (the summary and the tables still give the peak).
 }
@@ -443,8 +487,9 @@ void DrawPanels(Scene& scene, TextsPlaced& texts, const PlotFrame& f, const Mark
   // The highest peaks choose their places first.
   std::stable_sort(scanned.begin(), scanned.end(),
                    [](const Panel* l, const Panel* r) { return l->report->peak.lod > r->report->peak.lod; });
+  const Drawn drawn(scene);
   for (const Panel* p : scanned) {
-    if (p->report->labelled) DrawPeakLabel(scene, texts, *p, f, *p->report);
+    if (p->report->labelled) DrawPeakLabel(scene, texts, drawn, *p, f, *p->report);
   }
 }
 
@@ -461,10 +506,7 @@ Scene DrawProfilePlot(const ResultFile& result, const MarkerMap* map, const Anal
   DrawLegend(scene, texts, analysis, page);
   DrawPanels(scene, texts, frame, map, analysis);
   DrawLodAxis(scene, texts, frame, analysis.fixedGenesLod.has_value() ? "LOD given the fixed genes" : "LOD score");
-  const bool named = std::any_of(frame.panels.begin(), frame.panels.end(), [](const Panel& p) {
-    return (p.report != nullptr && !p.report->chromosome.empty()) || (p.fixed != nullptr && !p.fixed->chromosome.empty());
-  });
-  const char* axis = named             ? "Chromosome and position (cM)"
+  const char* axis = !analysis.manifestFile.empty()             ? "Chromosome and position (cM)"
                      : map != nullptr ? "Linkage group (label in the data file) and position (cM)"
                                       : "Scanned group and position (cM)";
   texts.Add(scene, Text("axis", axis, 14, (page.Left() + page.Right()) / 2, page.Bottom() + AXIS_TITLE_TOP, Align::Centre));

@@ -181,6 +181,9 @@ Genome TwentyGroups() {
 TEST(ProfilePlot, ARugOfMarkersBelowTheAxisAndValuesOnEveryPanel) {
   const Genome g = TwentyGroups();
   const Analysis a = Analyse(g.result, &g.map);
+  // Without permutations the five highest peaks are labelled: group 7's and the first four of the rest.
+  EXPECT_EQ(std::count_if(a.groups.begin(), a.groups.end(), [](const GroupReport& r) { return r.labelled; }), 5);
+  EXPECT_TRUE(a.groups[6].labelled && a.groups[0].labelled && a.groups[3].labelled && !a.groups[4].labelled);
   const Page page = ScalePage(2126, 1020).page;
   const Scene scene = DrawProfilePlot(g.result, &g.map, a, "genome", page);
   const auto rug = scene.All<SceneLine>("marker");
@@ -189,7 +192,7 @@ TEST(ProfilePlot, ARugOfMarkersBelowTheAxisAndValuesOnEveryPanel) {
     // Below the panels' bottom edge, where the profile never goes: it hides nothing.
     EXPECT_GT(std::min(line->y1, line->y2), page.Bottom());
     EXPECT_LE(std::fabs(line->y2 - line->y1), 8);
-    EXPECT_LT(line->colour.a, 1.0) << "light";
+    EXPECT_GE(std::min({line->colour.r, line->colour.g, line->colour.b}), 0.5) << "light";
   }
   const auto panels = scene.All<SceneRect>("panel");
   ASSERT_EQ(panels.size(), 20u);
@@ -202,6 +205,19 @@ TEST(ProfilePlot, ARugOfMarkersBelowTheAxisAndValuesOnEveryPanel) {
     EXPECT_TRUE(valued) << "the panel at " << panel->left << " has no cM value";
   }
   ExpectTextsApart(scene);
+}
+
+// A LOD a hair below 0 lowers the axis by a step of its own size, not by a whole tick step.
+TEST(ProfilePlot, TheLodAxisFromJustBelowTheLowestLod) {
+  Genome g = TwentyGroups();
+  const struct {
+    double lowest, axisFrom;
+  } cases[] = {{-0.00605, -0.01}, {-3.0, -4.0}, {-12.0, -15.0}, {0.0, 0.0}};  // steps 1, 2 and 5
+  for (const auto& c : cases) {
+    g.result.groups[3].points[5].lod = c.lowest;
+    const PlotFrame frame = LayOutPlot(&g.map, Analyse(g.result, &g.map), Page{});
+    EXPECT_DOUBLE_EQ(frame.lodLow, c.axisFrom) << c.lowest;
+  }
 }
 
 TEST(ProfilePlot, OnlyPeaksWithPOfFivePercentOrLessHaveTheirIntervalShaded) {
