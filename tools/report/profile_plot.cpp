@@ -157,9 +157,10 @@ void DrawLegend(Scene& scene, TextsPlaced& texts, const Analysis& a, const Page&
   if (!tested) {
     entry(WHITE, "peak of a group", Swatch::Circle);
   } else {
-    const std::string p = a.provisional ? "provisional p" : "p";
-    const std::string wanted = a.scope == ThresholdScope::Genome ? "peak with genome-wide " + p + " \u2264 0.05"
-                                                                   : "peak with " + p + " \u2264 0.05 over the chosen chromosomes";
+    const std::string provisional = a.provisional ? "provisional " : "";
+    const std::string wanted = a.scope == ThresholdScope::Genome
+                                   ? "peak with " + provisional + "genome-wide p \u2264 0.05"
+                                   : "peak with " + provisional + "p \u2264 0.05 over the chosen chromosomes";
     entry(FIVE_COLOUR, wanted, Swatch::Circle);
     entry(WHITE, "other group peak", Swatch::Circle);
     entry(SUPPORT_COLOUR, IntervalName(a.interval) + " of a peak with p \u2264 0.05", Swatch::Box);
