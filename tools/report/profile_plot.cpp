@@ -326,8 +326,48 @@ std::vector<double> LevelDashes(const AlphaLevel& alpha, size_t index) {
   return others[(index + (value >= 0.05 ? 0 : 1)) % 3];
 }
 
-// Labels sit at the right of their lines, pushed apart where the lines lie close: each
-// cluster of labels that would touch is spread evenly about its lines.
+// Stacks texts that would touch, each cluster of them spread evenly about their places: the
+// mean of their tops stays the mean of the tops asked. Clusters that then touch merge.
+void SpreadApart(std::vector<SceneText>& labels) {
+  std::stable_sort(labels.begin(), labels.end(), [](const SceneText& a, const SceneText& b) { return a.top < b.top; });
+  struct Cluster {
+    size_t first, last;  // labels first..last
+    double wanted;       // the sum of their tops asked
+    double top;
+  };
+  const auto height = [&](const Cluster& c) {
+    double h = 0;
+    for (size_t k = c.first; k <= c.last; ++k) h += labels[k].height + LABEL_SPACING;
+    return h - LABEL_SPACING;
+  };
+  std::vector<Cluster> clusters;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    clusters.push_back({i, i, labels[i].top, labels[i].top});
+    while (clusters.size() >= 2) {
+      Cluster& before = clusters[clusters.size() - 2];
+      const Cluster& last = clusters.back();
+      if (before.top + height(before) + LABEL_SPACING <= last.top) break;
+      before.last = last.last;
+      before.wanted += last.wanted;
+      clusters.pop_back();
+      double offsets = 0, offset = 0;  // of each label's top from the cluster's
+      for (size_t k = before.first; k <= before.last; ++k) {
+        offsets += offset;
+        offset += labels[k].height + LABEL_SPACING;
+      }
+      before.top = (before.wanted - offsets) / static_cast<double>(before.last - before.first + 1);
+    }
+  }
+  for (const Cluster& c : clusters) {
+    double top = c.top;
+    for (size_t k = c.first; k <= c.last; ++k) {
+      labels[k].top = top;
+      top += labels[k].height + LABEL_SPACING;
+    }
+  }
+}
+
+// Labels sit at the right of their lines, pushed apart where the lines lie close.
 void DrawThresholds(Scene& scene, TextsPlaced& texts, const Thresholds& t, const PlotFrame& f) {
   std::vector<ThresholdMark> marks;
   for (size_t k = 0; k < t.levels.size(); ++k) {
@@ -343,30 +383,7 @@ void DrawThresholds(Scene& scene, TextsPlaced& texts, const Thresholds& t, const
     label.top = f.Y(m.lod) - label.height / 2;
     labels.push_back(label);
   }
-  std::stable_sort(labels.begin(), labels.end(), [](const SceneText& a, const SceneText& b) { return a.top < b.top; });
-  for (size_t start = 0; start < labels.size();) {
-    // A cluster: labels whose places, stacked from the first one's, would touch the next.
-    size_t end = start + 1;
-    double wanted = labels[start].top, stacked = labels[start].top + labels[start].height + LABEL_SPACING;
-    while (end < labels.size() && labels[end].top < stacked) {
-      wanted += labels[end].top;
-      stacked += labels[end].height + LABEL_SPACING;
-      ++end;
-    }
-    // Stacked, with the mean of their tops where the mean of the lines' places was.
-    double top = labels[start].top, sum = 0;
-    for (size_t k = start; k < end; ++k) {
-      sum += top;
-      top += labels[k].height + LABEL_SPACING;
-    }
-    const double shift = (wanted - sum) / static_cast<double>(end - start);
-    top = labels[start].top + shift;
-    for (size_t k = start; k < end; ++k) {
-      labels[k].top = top;
-      top += labels[k].height + LABEL_SPACING;
-    }
-    start = end;
-  }
+  SpreadApart(labels);
   for (const SceneText& label : labels) texts.Add(scene, label);
 }
 
