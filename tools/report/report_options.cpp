@@ -122,9 +122,9 @@ ReportChoices ParseReportChoices(const ReportOptions& options) {
 }
 
 std::string ReportUsage() {
-  return "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR] [--chr LIST]\n"
-         "                      [--alpha LIST] [--interval stretch|lodint|bayes] [--drop D]\n"
-         "                      [RESULTFILE [DATAFILE]]\n"
+  return "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR]\n"
+         "       [--chr LIST] [--alpha LIST] [--interval stretch|lodint|bayes] [--drop D]\n"
+         "       [RESULTFILE [DATAFILE]]\n"
          "\n"
          "Summarises a lodscan run and draws its LOD profile.\n"
          "\n"

@@ -146,7 +146,7 @@ TEST(ReportCommand, CommandLine) {
     int status;
     std::string begins;  // of the output, or of the message
   } cases[] = {
-      {{"--help"}, 0, "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR] [--chr LIST]\n"},
+      {{"--help"}, 0, "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR]\n"},
       {{"-o", folder.Path("a.jpg"), result}, 2, "lodscan-report: the picture " + folder.Path("a.jpg") + " must end in .svg"},
       {{"--size", "100x100", result}, 2, "lodscan-report: --size 100x100: give WIDTHxHEIGHT or WIDTH in pixels"},
       {{"--size=12000", result}, 2, "lodscan-report: --size 12000: give WIDTHxHEIGHT or WIDTH in pixels"},
