@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+#include <variant>
 
 #include "input/field_reader.h"
 #include "input/format_text.h"
@@ -19,6 +21,7 @@
 #include "report/result_layout.h"
 #include "common/tool_error.h"
 #include "report/run_end.h"
+#include "core/field_table.h"
 #include "core/limits.h"
 
 namespace lodscan::report_tool {
@@ -98,7 +101,8 @@ MapColumns ReadMap(const std::string& path) {
   FieldRead(file.unit, TEXT_LINE_FORMAT, {DestText(individualFormat, TEXT_LEN)});
   MapColumns map;
   map.title = std::string(title, TEXT_LEN);
-  map.title.erase(map.title.find_last_not_of(" \0") + 1);
+  // Trailing blanks and NUL bytes are no part of the title: both characters, not the literal's first.
+  map.title.erase(map.title.find_last_not_of(std::string_view(" \0", 2)) + 1);
   for (int16_t label : ReadMarkerValues<int16_t>(file.unit, labelFormat, markers)) map.labels.push_back(label);
   map.positions = ReadMarkerValues<double>(file.unit, positionFormat, markers);
   return map;
@@ -195,6 +199,31 @@ int64_t WalkLayout(const char* format, OnField onField) {
 ControlNames ReadControlNames(const std::string& path) { return WithReadReport("control file", path, ReadNames); }
 
 MapColumns ReadMapColumns(const std::string& path) { return WithReadReport("data file", path, ReadMap); }
+
+std::vector<FieldTableRow> ReadFieldTableRows(const std::string& path) {
+  std::FILE* file = OpenForReading(path);
+  std::string text;
+  char buffer[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, got);
+    if (static_cast<long long>(text.size()) > MAX_FIELD_TABLE_BYTES) {
+      std::fclose(file);
+      throw ToolError(Place{path}, "larger than " + std::to_string(MAX_FIELD_TABLE_BYTES >> 20) +
+                                       " MB: not a table of fields");
+    }
+  }
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw ToolError(Place{path}, "a read error");
+  std::variant<FieldTable, FieldTableFault> parsed = ParseFieldTable(text);
+  if (const FieldTableFault* fault = std::get_if<FieldTableFault>(&parsed))
+    throw ToolError(Place{path, static_cast<long>(fault->line)}, fault->what);
+  std::vector<FieldTableRow> rows;
+  long line = 1;  // the header
+  for (const FieldRow& row : std::get<FieldTable>(parsed).Rows()) rows.push_back({row.field, row.index, row.value, ++line});
+  return rows;
+}
 
 LineFile::LineFile(const std::string& path) : file_(OpenForReading(path)) {}
 

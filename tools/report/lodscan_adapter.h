@@ -1,6 +1,7 @@
 // Everything the report command takes from lodscan's libraries: control file, map, result lines.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,6 +47,20 @@ class LineFile {
   std::FILE* file_ = nullptr;
   long number_ = 0;
 };
+
+// One row of a field table (the folder manifest, the run record) and the line it stands on.
+struct FieldTableRow {
+  std::string field;
+  int64_t index = 0;
+  std::string value;
+  long line = 0;
+};
+
+// The rows of a field table file, read with lodscan's field-table reader. A file that
+// cannot be read, is larger than MAX_FIELD_TABLE_BYTES or breaks the table's rules is a
+// ToolError naming the file and, for a rule, the line.
+inline constexpr long long MAX_FIELD_TABLE_BYTES = 64LL << 20;
+std::vector<FieldTableRow> ReadFieldTableRows(const std::string& path);
 
 // The kinds of line of a result file, each written by lodscan with its own format text.
 enum class LineKind { NullFit, ScanHeader, Position, Maximum, Permutation };

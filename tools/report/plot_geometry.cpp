@@ -1,4 +1,4 @@
-// Where everything of the picture goes: the page, a panel per scanned group, the LOD scale.
+// Where everything of the picture goes: the page, a panel per shown group, the LOD scale.
 #include "report/plot_geometry.h"
 
 #include <algorithm>
@@ -18,23 +18,35 @@ constexpr double MIN_PANEL_SHARE = 0.02;
 constexpr double LOD_HEADROOM = 1.08;
 constexpr int LOD_TICKS = 6;
 
-Panel PanelOf(const GroupScan& scan, const MarkerMap* map) {
+Panel PanelOf(const GroupReport& report, const MarkerMap* map) {
   Panel p;
-  p.scan = &scan;
-  const auto [first, last] =
-      std::minmax_element(scan.points.begin(), scan.points.end(),
-                          [](const ScanPoint& a, const ScanPoint& b) { return a.position < b.position; });
+  p.report = &report;
+  const std::vector<ScanPoint>& points = report.scan->points;
+  const auto [first, last] = std::minmax_element(
+      points.begin(), points.end(), [](const ScanPoint& a, const ScanPoint& b) { return a.position < b.position; });
   p.from = first->position;
   p.to = last->position;
-  p.caption = "group " + std::to_string(scan.group);
+  p.caption = report.Caption();
   if (map != nullptr) {
-    p.mapGroup = &map->groups.at(static_cast<size_t>(scan.group) - 1);
-    p.caption = std::to_string(p.mapGroup->label);
+    p.mapGroup = &map->groups.at(static_cast<size_t>(report.group) - 1);
     p.from = std::min(p.from, map->PositionOf(p.mapGroup->first));
     p.to = std::max(p.to, map->PositionOf(p.mapGroup->last));
   }
   return p;
 }
+
+Panel PanelOf(const FixedGroup& fixed, const MarkerMap* map) {
+  Panel p;
+  p.fixed = &fixed;
+  p.from = fixed.from;
+  p.to = fixed.to;
+  p.caption = fixed.Caption();
+  if (map != nullptr && static_cast<size_t>(fixed.group) <= map->groups.size())
+    p.mapGroup = &map->groups[static_cast<size_t>(fixed.group) - 1];
+  return p;
+}
+
+int GroupOf(const Panel& p) { return p.report != nullptr ? p.report->group : p.fixed->group; }
 
 void PlacePanels(std::vector<Panel>& panels, const Page& page) {
   if (panels.empty()) return;
@@ -57,33 +69,43 @@ void PlacePanels(std::vector<Panel>& panels, const Page& page) {
   }
 }
 
-void ScaleLod(PlotFrame& frame, const ResultFile& result, const Analysis& analysis) {
+void ScaleLod(PlotFrame& frame, const Analysis& analysis) {
   double low = 0, high = 1;
-  for (const GroupScan& g : result.groups) {
-    for (const ScanPoint& p : g.points) {
+  for (const GroupReport& g : analysis.groups) {
+    for (const ScanPoint& p : g.scan->points) {
       low = std::min(low, p.lod);
       high = std::max(high, p.lod);
     }
   }
-  for (const auto& t : {analysis.thresholds.at10, analysis.thresholds.at5}) {
-    if (t) high = std::max(high, *t);
+  for (const Threshold& t : analysis.thresholds.levels) {
+    if (t.lod) high = std::max(high, *t.lod);
   }
   // The highest peak keeps PEAK_LABEL_ROOM pixels above it for its label.
   const double plot = frame.page.Bottom() - frame.page.Top();
   const double top = std::max(high * LOD_HEADROOM, high + (high - low) * PEAK_LABEL_ROOM / (plot - PEAK_LABEL_ROOM));
   frame.lodStep = NiceStepAtLeast((top - low) / LOD_TICKS);
-  frame.lodLow = std::floor(low / frame.lodStep) * frame.lodStep;
+  // A slightly negative LOD (a fit a hair below the one without QTL) lowers the axis by a
+  // step of its own size, not by a whole tick step.
+  frame.lodLow = low < 0 ? std::max(std::floor(low / frame.lodStep) * frame.lodStep, -NiceStepAtLeast(-low)) : 0.0;
   frame.lodHigh = std::ceil(top / frame.lodStep) * frame.lodStep;
 }
 
 }  // namespace
 
-PlotFrame LayOutPlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis, const Page& page) {
+ScaledPage ScalePage(double pixelWidth, double pixelHeight) {
+  const double scale = std::max(1.0, std::min(pixelWidth / DESIGN_WIDTH, pixelHeight / DESIGN_HEIGHT));
+  return ScaledPage{Page{pixelWidth / scale, pixelHeight / scale}, scale};
+}
+
+PlotFrame LayOutPlot(const MarkerMap* map, const Analysis& analysis, const Page& page) {
   PlotFrame frame;
   frame.page = page;
-  for (const GroupScan& g : result.groups) frame.panels.push_back(PanelOf(g, map));
+  for (const GroupReport& g : analysis.groups) frame.panels.push_back(PanelOf(g, map));
+  for (const FixedGroup& f : analysis.fixed) frame.panels.push_back(PanelOf(f, map));
+  std::stable_sort(frame.panels.begin(), frame.panels.end(),
+                   [](const Panel& a, const Panel& b) { return GroupOf(a) < GroupOf(b); });
   PlacePanels(frame.panels, page);
-  ScaleLod(frame, result, analysis);
+  ScaleLod(frame, analysis);
   return frame;
 }
 

@@ -11,14 +11,17 @@
 
 namespace lodscan::report_tool {
 
-// One panel per scanned group with its caption, cM and LOD axes with tick values; marker
-// ticks along the bottom (with a map); one path per group (role "profile"); the 10% and
-// 5% thresholds as labelled dashed lines (role "threshold"); the peak of every group as a
-// circle (role "peak"), filled when its p-value is at most 0.05; the labelled peaks with
-// their LOD, position and nearest marker (role "peak-label") and their support interval
-// shaded (role "support"). No two texts overlap: a tick value or caption that would is
-// left out; a peak label moves aside, the highest peaks first, and is left out where no
-// place near its peak is free. `map` may be null.
+// One panel per shown group with its caption, cM values on every panel where it has room
+// and LOD axis values; the markers as a light rug below the panels (role "marker", with a
+// map); one path per scanned group (role "profile"); a group of fixed genes as a panel
+// without a profile, each gene a dashed line (role "fixed-gene") named along it
+// ("fixed-label"); the thresholds of every level with a value as labelled dashed lines
+// (role "threshold"); the peak of every scanned group as a circle (role "peak"), filled
+// when its p-value is at most 0.05, and then its interval shaded (role "support"); the
+// labelled peaks with their LOD, position and nearest marker (role "peak-label"). No two
+// texts overlap: a tick value or caption that would is left out; a peak label moves
+// aside, the highest peaks first, and is left out where no place near its peak is free.
+// `map` may be null. `result` gives the file's name.
 Scene DrawProfilePlot(const ResultFile& result, const MarkerMap* map, const Analysis& analysis,
                       const std::string& title, const Page& page);
 

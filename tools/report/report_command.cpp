@@ -7,6 +7,9 @@
 #include "common/tool_main.h"
 #include "common/whole_file.h"
 #include "report/analysis.h"
+#include "report/chromosome_choice.h"
+#include "report/conditional_lod.h"
+#include "report/folder_manifest.h"
 #include "report/map_check.h"
 #include "report/marker_names.h"
 #include "report/plot_title.h"
@@ -16,6 +19,7 @@
 #include "report/report_options.h"
 #include "report/result_file.h"
 #include "report/result_tables.h"
+#include "report/recorded_run.h"
 #include "report/scene_render.h"
 #include "report/summary.h"
 
@@ -31,9 +35,26 @@ std::vector<std::string> MarkerNames(const ReportInputs& in, const MarkerMap& ma
   return ReadMarkerNames(table, map);
 }
 
+// The run's own files beside the result file: its record and the folder's manifest,
+// checked against the result file and the map.
+struct RunFiles {
+  RunRecord record;
+  FolderManifest manifest;
+};
+
+RunFiles ReadRunFiles(const ReportInputs& in, const ResultFile& result, const MarkerMap* map) {
+  RunFiles files{ReadRunRecord(in.resultFile), ReadFolderManifest(in.resultFile)};
+  CheckRecordAgainstResult(files.record, result, map);
+  if (files.manifest.Present() && map != nullptr) CheckManifestAgainstMap(files.manifest, *map);
+  return files;
+}
+
 void Report(const ReportOptions& options, std::ostream& out) {
   const ReportInputs in = ResolveInputs(options);
   const PageSize size = options.size.empty() ? PageSize{} : ParsePageSize(options.size);
+  const ReportChoices choices = ParseReportChoices(options);
+  const std::vector<std::string> chromosomes =
+      options.chromosomes.empty() ? std::vector<std::string>{} : SplitChromosomeList(options.chromosomes);
   ResultFile result = ReadResultFile(in.resultFile);
   const PictureFormat format = PictureFormatOf(in.picture);
   std::optional<MarkerMap> map;
@@ -45,13 +66,18 @@ void Report(const ReportOptions& options, std::ostream& out) {
     names = MarkerNames(in, *map);
   }
   const MarkerMap* mapOrNull = map ? &*map : nullptr;
-  const Analysis analysis = Analyse(result, mapOrNull, names);
-  const Scene scene =
-      DrawProfilePlot(result, mapOrNull, analysis, PlotTitle(mapOrNull, in.resultFile), Page{size.width, size.height});
+  const RunFiles files = ReadRunFiles(in, result, mapOrNull);
+  RunFacts facts{&files.record, &files.manifest, FixedGenesLod(result, files.record), {}};
+  if (!chromosomes.empty()) facts.chosen = ChooseGroups(chromosomes, files.manifest, mapOrNull);
+  if (facts.fixedGenesLod) SubtractLod(result, *facts.fixedGenesLod);
+  const Analysis analysis = Analyse(result, mapOrNull, names, facts, choices);
+  const ScaledPage page = ScalePage(size.width, size.height);
+  Scene scene = DrawProfilePlot(result, mapOrNull, analysis, PlotTitle(mapOrNull, in.resultFile), page.page);
+  scene.scale = page.scale;
   toolkit::WriteFileWhole(in.picture, RenderScene(scene, format));
-  if (!options.tsv.empty()) WriteResultTables(options.tsv, result, mapOrNull, analysis);
+  if (!options.tsv.empty()) WriteResultTables(options.tsv, result, analysis);
   out << FormatSummary(result, mapOrNull, analysis) << "\nPicture: " << in.picture << "\n";
-  if (!options.tsv.empty()) out << "Tables: " << options.tsv << "/{profile,peaks,permutations}.tsv\n";
+  if (!options.tsv.empty()) out << "Tables: " << options.tsv << "/{profile,peaks,thresholds,permutations}.tsv\n";
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ class Reader {
     number_ = number;
     if (number == 1 && line.kind != LineKind::NullFit) Fail("a result file begins with the null-fit line");
     switch (line.kind) {
-      case LineKind::NullFit: return;
+      case LineKind::NullFit:
+        if (line.hasLikelihood) r_.nullLikelihood = line.likelihood;
+        return;
       case LineKind::ScanHeader: return Header(line);
       case LineKind::Position: return Position(line);
       case LineKind::Maximum: return Maximum(line);

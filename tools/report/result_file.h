@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct GroupScan {
 struct ResultFile {
   std::string file;
   std::vector<GroupScan> groups;
+  std::optional<double> nullLikelihood;  // LH0 of line 1: the log10 likelihood without a QTL
   bool hasMaximum = false;  // a run that ended early has no MAX.LOD line
   double maximumLod = 0.0;
   std::vector<double> permutationMaxima;  // permutation 1, 2, ...

@@ -14,6 +14,7 @@ using toolkit::Place;
 namespace {
 
 // Fields of the layouts that hold the values used (see report/result_layout.h).
+constexpr size_t NULL_FIT_LIKELIHOOD = 1;
 constexpr size_t HEADER_GROUP = 1;
 constexpr size_t POSITION_CM = 0;
 constexpr size_t POSITION_MARKER = 1;
@@ -73,7 +74,12 @@ double Needed(const std::vector<LineField>& fields, size_t index, const char* wh
 ResultLine Values(LineKind kind, const std::vector<LineField>& fields, const LinePlace& place) {
   ResultLine line;
   line.kind = kind;
-  if (kind == LineKind::ScanHeader) {
+  if (kind == LineKind::NullFit) {
+    // Only a run with fixed genes needs it: a value that is no number is told when it is needed.
+    const LineField& f = fields.at(NULL_FIT_LIKELIHOOD);
+    line.hasLikelihood = f.fits && !f.stars;
+    line.likelihood = f.value;
+  } else if (kind == LineKind::ScanHeader) {
     line.groupStars = fields.at(HEADER_GROUP).stars;
     if (!line.groupStars) line.group = static_cast<int>(Needed(fields, HEADER_GROUP, "the group number", place));
   } else if (kind == LineKind::Position) {

@@ -15,6 +15,8 @@ struct ResultLine {
   int marker = 0;                 // Position: the marker at or before the position
   bool markerStars = false;       // Position: asterisks, a marker number above 999
   double lod = 0.0;               // Position, Maximum, Permutation
+  bool hasLikelihood = false;     // NullFit: the log10 likelihood LH0 is a number
+  double likelihood = 0.0;        // NullFit: LH0
   long permutation = 0;           // Permutation: its number
   bool permutationStars = false;  // Permutation: the number did not fit its columns
 };

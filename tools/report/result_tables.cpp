@@ -30,14 +30,16 @@ std::string Cell(std::string text) {
 
 const char* Logical(bool v) { return v ? "TRUE" : "FALSE"; }
 
+const char* Over(const Analysis& a) { return a.scope == ThresholdScope::Genome ? "genome" : "chosen chromosomes"; }
+
 }  // namespace
 
-std::string ProfileTable(const ResultFile& result, const MarkerMap* map) {
-  std::string out = "group\tlabel\tposition\tlod\n";
-  for (const GroupScan& g : result.groups) {
-    std::optional<int> label;
-    if (map != nullptr) label = map->groups.at(static_cast<size_t>(g.group) - 1).label;
-    for (const ScanPoint& p : g.points) out += fmt::format("{}\t{}\t{:.2f}\t{:.5f}\n", g.group, OrNa(label), p.position, p.lod);
+std::string ProfileTable(const Analysis& analysis) {
+  std::string out = "group\tlabel\tposition\tlod\tchromosome\n";
+  for (const GroupReport& g : analysis.groups) {
+    const std::string head = fmt::format("{}\t{}\t", g.group, OrNa(g.label));
+    const std::string tail = "\t" + Cell(g.chromosome) + "\n";
+    for (const ScanPoint& p : g.scan->points) out += head + fmt::format("{:.2f}\t{:.5f}", p.position, p.lod) + tail;
   }
   return out;
 }
@@ -45,12 +47,24 @@ std::string ProfileTable(const ResultFile& result, const MarkerMap* map) {
 std::string PeakTable(const Analysis& analysis) {
   std::string out =
       "group\tlabel\tlod\tposition\tmarker\tmarker_position\tnearest_marker\tinterval_from\tinterval_to\tp_value\t"
-      "significant\tlabelled\n";
+      "significant\tlabelled\tchromosome\tinterval\tp_over\tprovisional\tconditional\n";
+  const std::string interval = IntervalName(analysis.interval);
   for (const GroupReport& g : analysis.groups) {
     const std::optional<int> marker = g.peak.marker >= 1 ? std::optional<int>(g.peak.marker) : std::nullopt;
-    out += fmt::format("{}\t{}\t{:.5f}\t{:.2f}\t{}\t{}\t{}\t{:.2f}\t{:.2f}\t{}\t{}\t{}\n", g.group, OrNa(g.label),
+    out += fmt::format("{}\t{}\t{:.5f}\t{:.2f}\t{}\t{}\t{}\t{:.2f}\t{:.2f}\t{}\t{}\t{}\t", g.group, OrNa(g.label),
                        g.peak.lod, g.peak.position, OrNa(marker), OrNa(g.markerPosition, 2), Cell(g.nearestMarker),
                        g.peak.from, g.peak.to, OrNa(g.pValue, 4), Logical(g.significant), Logical(g.labelled));
+    out += fmt::format("{}\t{}\t{}\t{}\t{}\n", Cell(g.chromosome), interval, g.pValue ? Over(analysis) : NA,
+                       Logical(g.pValue && analysis.provisional), Logical(analysis.fixedGenesLod.has_value()));
+  }
+  return out;
+}
+
+std::string ThresholdTable(const Analysis& analysis) {
+  std::string out = "alpha\tlod\tpermutations\tleast_permutations\tover\tprovisional\n";
+  for (const Threshold& t : analysis.thresholds.levels) {
+    out += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\n", t.alpha.Decimal(), OrNa(t.lod, 5), analysis.thresholds.permutations,
+                       t.alpha.LeastPermutations(), Over(analysis), Logical(t.lod && analysis.provisional));
   }
   return out;
 }
@@ -62,15 +76,15 @@ std::string PermutationTable(const ResultFile& result) {
   return out;
 }
 
-void WriteResultTables(const std::filesystem::path& dir, const ResultFile& result, const MarkerMap* map,
-                       const Analysis& analysis) {
+void WriteResultTables(const std::filesystem::path& dir, const ResultFile& result, const Analysis& analysis) {
   std::error_code error;
   std::filesystem::create_directory(dir, error);
   if (error || !std::filesystem::is_directory(dir, error))
     throw toolkit::ToolError(toolkit::Place{dir.string()},
                              "cannot make the folder of the tables" + (error ? ": " + error.message() : std::string()));
-  toolkit::WriteFileWhole(dir / "profile.tsv", ProfileTable(result, map));
+  toolkit::WriteFileWhole(dir / "profile.tsv", ProfileTable(analysis));
   toolkit::WriteFileWhole(dir / "peaks.tsv", PeakTable(analysis));
+  toolkit::WriteFileWhole(dir / "thresholds.tsv", ThresholdTable(analysis));
   toolkit::WriteFileWhole(dir / "permutations.tsv", PermutationTable(result));
 }
 

@@ -56,7 +56,8 @@ struct ScenePath {
 using SceneItem = std::variant<SceneRect, SceneLine, ScenePath, SceneCircle, SceneText>;
 
 struct Scene {
-  double width = 0, height = 0;
+  double width = 0, height = 0;  // in the scene's units
+  double scale = 1;              // pixels (PDF: points) per unit in the file drawn
   std::vector<SceneItem> items;  // drawn in order
 
   template <typename T>

@@ -11,6 +11,7 @@
 
 #include "common/tool_error.h"
 #include "report/pango_text.h"
+#include "report/png_density.h"
 
 namespace lodscan::report_tool {
 
@@ -96,13 +97,18 @@ void DrawAll(cairo_t* cr, const Scene& scene) {
   for (const SceneItem& item : scene.items) std::visit([cr](const auto& shape) { Draw(cr, shape); }, item);
 }
 
+int Pixels(double units, double scale) { return static_cast<int>(std::lround(units * scale)); }
+
 cairo_surface_t* CreateSurface(const Scene& scene, PictureFormat format, std::string& out) {
+  const int width = Pixels(scene.width, scene.scale), height = Pixels(scene.height, scene.scale);
   switch (format) {
-    case PictureFormat::Svg: return cairo_svg_surface_create_for_stream(Append, &out, scene.width, scene.height);
-    case PictureFormat::Pdf: return cairo_pdf_surface_create_for_stream(Append, &out, scene.width, scene.height);
-    case PictureFormat::Png:
-      return cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(scene.width)),
-                                        static_cast<int>(std::lround(scene.height)));
+    case PictureFormat::Svg: {
+      cairo_surface_t* svg = cairo_svg_surface_create_for_stream(Append, &out, width, height);
+      cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PX);
+      return svg;
+    }
+    case PictureFormat::Pdf: return cairo_pdf_surface_create_for_stream(Append, &out, width, height);
+    case PictureFormat::Png: return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   }
   throw std::logic_error("unknown picture format");
 }
@@ -129,6 +135,7 @@ std::string RenderScene(const Scene& scene, PictureFormat format) {
   std::string out;
   cairo_surface_t* surface = CreateSurface(scene, format, out);
   cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scene.scale, scene.scale);
   DrawAll(cr, scene);
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
@@ -140,6 +147,7 @@ std::string RenderScene(const Scene& scene, PictureFormat format) {
   cairo_surface_destroy(surface);
   Check(drawn);
   Check(finished);
+  if (format == PictureFormat::Png) return WithPixelDensity(out, PNG_DOTS_PER_INCH);
   return out;
 }
 

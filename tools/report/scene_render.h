@@ -13,8 +13,11 @@ enum class PictureFormat { Svg, Png, Pdf };
 // extension is a UsageError.
 PictureFormat PictureFormatOf(const std::string& name);
 
-// The whole file. A PNG has one pixel per unit of the scene; SVG and PDF keep its units
-// (pixels in SVG, points in PDF).
+// The printing density a PNG carries (its pHYs chunk).
+inline constexpr double PNG_DOTS_PER_INCH = 300;
+
+// The whole file, the scene's units times its scale: pixels in a PNG (which carries
+// PNG_DOTS_PER_INCH) and an SVG (its size given in px), points in a PDF.
 std::string RenderScene(const Scene& scene, PictureFormat format);
 
 }  // namespace lodscan::report_tool

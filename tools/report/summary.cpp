@@ -1,8 +1,9 @@
-// The console summary of a run: counts, genome-wide thresholds and the peak of every group.
+// The console summary of a run: what it was made from, thresholds, and the peak of every shown group.
 #include "report/summary.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
@@ -16,52 +17,118 @@ void Add(std::string& out, fmt::format_string<Args...> format, Args&&... args) {
   fmt::format_to(std::back_inserter(out), format, std::forward<Args>(args)...);
 }
 
-std::string Counts(const ResultFile& result, const MarkerMap* map) {
+std::string Plural(size_t n, const char* one, const char* many) { return fmt::format("{} {}", n, n == 1 ? one : many); }
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
+std::string Counts(const ResultFile& result, const MarkerMap* map, const Analysis& a) {
   std::string out = "lodscan-report: " + result.file;
   out += map != nullptr ? ", marker map from " + map->file + "\n" : ", no marker map\n";
-  Add(out, "Positions: {} in {} {}.  Permutations: {}.\n", result.PositionCount(), result.groups.size(),
-      result.groups.size() == 1 ? "group" : "groups", result.permutationMaxima.size());
-  out += "LOD scores are those of the result file, with its five decimals.\n";
+  Add(out, "Positions: {} in {}{}.  Permutations: {}.\n", a.PositionCount(), Plural(a.groups.size(), "group", "groups"),
+      a.chosen ? fmt::format(" (of {} scanned)", a.scannedGroups) : "", result.permutationMaxima.size());
+  if (a.fixedGenesLod) {
+    out += Wrapped(fmt::format("LOD scores are conditional on the fixed genes, as R/qtl's addqtl gives them: the log10 "
+                               "likelihood with the fixed genes and a gene at the position less that with the fixed "
+                               "genes alone, i.e. the result file's LOD less {:.5f}, the fixed genes' own LOD "
+                               "(fixed_genes_lh of the run record less LH0 of the result file's first line).",
+                               *a.fixedGenesLod));
+  } else {
+    out += "LOD scores are those of the result file, with its five decimals.\n";
+  }
   if (!result.hasMaximum) out += "The result file has no MAX.LOD line: the run ended before its scan was done.\n";
   if (map == nullptr) out += "Without the data file there are no marker positions or group labels.\n";
   return out;
 }
 
-void AddThreshold(std::string& out, int percent, const std::optional<double>& value) {
-  if (value) {
-    Add(out, "  {:3}%  {:9.5f}\n", percent, *value);
-  } else {
-    Add(out, "  {:3}%  {:>9}  (needs {} permutations or more)\n", percent, "-", ONE_PERCENT_PERMUTATIONS);
-  }
+std::string GeneText(const FixedGene& gene, const FixedGroup& group) {
+  return fmt::format("{} at {:.2f} cM (group {})", group.Caption(), gene.position, gene.group);
 }
 
-std::string ThresholdLines(const Thresholds& t) {
-  if (t.permutations == 0) {
-    return "No permutation lines (none after a run with fixed genes, or with 0 asked):\n"
-           "no genome-wide thresholds and no p-values.\n";
-  }
+// What the run record and the folder manifest add: fixed genes, a stopped run, a subset.
+std::string Notes(const Analysis& a) {
   std::string out;
-  Add(out, "Genome-wide LOD thresholds from the {} permutation {}: the k-th smallest\n", t.permutations,
-      t.permutations == 1 ? "maximum" : "maxima");
-  out += "maximum, k = ceil((1 - alpha) * N), for alpha = 10%, 5% and 1%.\n";
-  AddThreshold(out, 10, t.at10);
-  AddThreshold(out, 5, t.at5);
-  AddThreshold(out, 1, t.at1);
-  if (t.permutations < ONE_PERCENT_PERMUTATIONS) out += "So few permutations give rough thresholds; 1000 are usual.\n";
+  if (a.fixedGenes) {
+    std::vector<std::string> genes;
+    for (const FixedGroup& g : a.fixed)
+      for (const FixedGene& gene : g.genes) genes.push_back(GeneText(gene, g));
+    std::string text = "Fixed genes from " + a.recordFile;
+    text += genes.empty() ? " (none on the chromosomes shown)" : ": " + Joined(genes);
+    text += ". Their groups are not scanned, and a run with fixed genes has no permutation test.";
+    if (!a.fixedGenesLod)
+      text += " The run record gives no fixed_genes_lh (the run stopped before that fit): the LOD scores are of the "
+              "fixed genes and a gene at the position against no QTL, not conditional on the fixed genes.";
+    out += Wrapped(text);
+  }
+  if (a.chosen) {
+    std::vector<std::string> shown;
+    for (const GroupReport& g : a.groups) shown.push_back(g.Caption());
+    for (const FixedGroup& g : a.fixed) shown.push_back(g.Caption());
+    out += Wrapped("Shown (--chr): " + (shown.empty() ? std::string("no scanned group") : Joined(shown)) +
+                   "; the thresholds and p-values are those of the whole run.");
+  }
+  if (a.stopped) {
+    const std::string record = a.recordFile + " has no 'complete' row";
+    const size_t k = a.stopped->permutations;
+    if (a.provisional && a.stopped->asked) {
+      out += Wrapped(fmt::format("The run stopped after {} of {} permutations ({}): the thresholds and p-values are "
+                                 "provisional.", k, *a.stopped->asked, record));
+    } else if (a.provisional) {
+      out += Wrapped(fmt::format("The run stopped after {} permutations, before the number asked was recorded ({}): "
+                                 "the thresholds and p-values are provisional.", k, record));
+    } else {
+      out += Wrapped("The run stopped before it ended normally (" + record + ").");
+    }
+  }
+  if (a.scope == ThresholdScope::ChosenChromosomes) {
+    std::string text = "The analysis folder holds chosen chromosomes only (" + a.manifestFile +
+                       ": whole_genome FALSE";
+    if (!a.leftOut.empty()) text += "; left out: " + Joined(a.leftOut);
+    out += Wrapped(text + "): thresholds and p-values are over the chosen chromosomes, not genome-wide.");
+  }
+  return out;
+}
+
+std::string LevelList(const Thresholds& t) {
+  std::string text;
+  for (size_t k = 0; k < t.levels.size(); ++k) {
+    if (k > 0) text += k + 1 == t.levels.size() ? " and " : ", ";
+    text += t.levels[k].alpha.Percent() + "%";
+  }
+  return text;
+}
+
+std::string ThresholdLines(const Analysis& a) {
+  const Thresholds& t = a.thresholds;
+  if (a.fixedGenes) return "No permutation thresholds: a run with fixed genes has no permutation test, so no\n"
+                           "thresholds and no p-values.\n";
+  if (t.permutations == 0) {
+    return std::string("No permutation lines (none after a run with fixed genes, or with 0 asked):\n") +
+           (a.scope == ThresholdScope::Genome ? "no genome-wide thresholds" : "no thresholds") + " and no p-values.\n";
+  }
+  std::string out = Wrapped(fmt::format("{} from the {}: the k-th smallest maximum, k = ceil((1 - alpha) * N), for "
+                                        "alpha = {}.",
+                                        a.scope == ThresholdScope::Genome ? "Genome-wide LOD thresholds"
+                                                                          : "LOD thresholds over the chosen chromosomes",
+                                        Plural(t.permutations, "permutation maximum", "permutation maxima"),
+                                        LevelList(t)));
+  for (const Threshold& level : t.levels) {
+    if (level.lod) {
+      Add(out, "  {:>3}%  {:9.5f}{}\n", level.alpha.Percent(), *level.lod, a.provisional ? "  provisional" : "");
+    } else {
+      Add(out, "  {:>3}%  {:>9}  (needs {} permutations or more)\n", level.alpha.Percent(), "-",
+          level.alpha.LeastPermutations());
+    }
+  }
+  if (t.permutations < 100) out += "So few permutations give rough thresholds; 1000 are usual.\n";
   return out;
 }
 
 std::string OrDash(const std::optional<double>& v, int decimals) {
   return v ? fmt::format("{:.{}f}", *v, decimals) : "-";
-}
-
-std::string PeakRow(const GroupReport& g) {
-  std::string out;
-  const std::string label = g.label ? std::to_string(*g.label) : "-";
-  Add(out, "{:5} {:>6} {:9.5f} {:1} {:7.2f} {:6} {:>7}  {:7.2f} - {:7.2f} {:>7}\n", g.group, label, g.peak.lod,
-      g.significant ? "*" : "", g.peak.position, g.peak.marker, OrDash(g.markerPosition, 2), g.peak.from,
-      g.peak.to, OrDash(g.pValue, 4));
-  return out;
 }
 
 std::string WithoutTrailingBlanks(std::string line) {
@@ -70,36 +137,91 @@ std::string WithoutTrailingBlanks(std::string line) {
   return line + "\n";
 }
 
-std::string PeakLegend(const Thresholds& t) {
-  if (t.permutations == 0) {
-    return "Peak: the largest LOD of each group. Marker: the one at or before the peak.\n"
-           "Support interval: out to the first position on either side that lies 1.5 LOD\n"
-           "or more below the peak, else to the group's end (with a map, its last marker).\n";
+std::string IntervalLegend(const IntervalRule& rule) {
+  switch (rule.kind) {
+    case IntervalKind::Stretch:
+      return fmt::format("Support interval: out to the first position on either side that lies {} LOD or more below "
+                         "the peak, else to the group's end (with a map, its last marker).", rule.drop);
+    case IntervalKind::LodDrop:
+      return fmt::format("LOD interval (R/qtl's lodint, drop = {0}, expandtomarkers = FALSE): from the position "
+                         "before the first to the one after the last position of the group whose LOD lies less than "
+                         "{0} below the peak, so that a second hill within {0} is inside; where the profile never "
+                         "falls so far, to the group's end (with a map, its last marker).", rule.drop);
+    case IntervalKind::Bayes:
+      return fmt::format("Bayes interval (R/qtl's bayesint, prob = {}, expandtomarkers = FALSE): the positions of "
+                         "highest LOD whose shares of 10^LOD, each weighted by the spacing of the positions, make up "
+                         "{:g}% of the group's; from the first to the last of them.", BAYES_PROBABILITY,
+                         BAYES_PROBABILITY * 100);
   }
-  return "Peak: the largest LOD of each group; * marks a p-value of 0.05 or less. Marker:\n"
-         "the one at or before the peak. Support interval: out to the first position on\n"
-         "either side that lies 1.5 LOD or more below the peak, else to the group's end\n"
-         "(with a map, its last marker).\n"
-         "p: genome-wide, (1 + permutation maxima >= peak LOD) / (1 + permutations).\n";
+  return "";
 }
 
-std::string PeakTable(const Analysis& a) {
-  std::string out = PeakLegend(a.thresholds);
-  constexpr std::string_view columns = "{:>5} {:>6} {:>9} {:>1} {:>7} {:>6} {:>7}  {:>17} {:>7}";
-  std::string head;
-  Add(head, columns, "", "", "peak", "", "peak", "", "marker", "support interval", "");
-  out += WithoutTrailingBlanks(head);
-  head.clear();
-  Add(head, columns, "group", "label", "LOD", "", "at cM", "marker", "at cM", "from - to (cM)", "p");
-  out += WithoutTrailingBlanks(head);
-  for (const GroupReport& g : a.groups) out += PeakRow(g);
+const char* IntervalColumn(const IntervalRule& rule) {
+  switch (rule.kind) {
+    case IntervalKind::Stretch: return "support interval";
+    case IntervalKind::LodDrop: return "LOD interval";
+    case IntervalKind::Bayes: return "Bayes interval";
+  }
+  return "interval";
+}
+
+std::string PeakLegend(const Analysis& a) {
+  const bool tested = a.thresholds.permutations > 0;
+  std::string text = tested ? "Peak: the largest LOD of each group; * marks a p-value of 0.05 or less. "
+                            : "Peak: the largest LOD of each group. ";
+  text += a.markerNames ? "Marker: the one nearest the peak, by its name. " : "Marker: the one at or before the peak. ";
+  std::string out = Wrapped(text + IntervalLegend(a.interval));
+  if (tested) out += Wrapped(fmt::format("p: {}, (1 + permutation maxima >= peak LOD) / (1 + permutations).", a.ScopeText()));
   return out;
 }
 
-std::string Unscanned(const std::vector<int>& groups) {
-  if (groups.empty()) return "";
-  std::string out = "Groups of the map not scanned (fixed genes, or a run cut short):";
-  for (int g : groups) {
+// The columns of the peak table: the group's name and the marker widen for long names.
+struct Columns {
+  bool chromosomes = false;  // the CSV's names, with a folder manifest
+  size_t name = 6, marker = 6;
+};
+
+Columns ColumnsOf(const Analysis& a) {
+  Columns c;
+  for (const GroupReport& g : a.groups) {
+    c.chromosomes = c.chromosomes || !g.chromosome.empty();
+    if (!g.chromosome.empty()) c.name = std::max(c.name, g.chromosome.size());
+    if (a.markerNames) c.marker = std::max(c.marker, g.nearestMarker.size());
+  }
+  return c;
+}
+
+std::string PeakRow(const GroupReport& g, const Analysis& a, const Columns& c) {
+  std::string out;
+  const std::string name = c.chromosomes ? g.chromosome : g.label ? std::to_string(*g.label) : "-";
+  const std::string marker = a.markerNames ? g.nearestMarker : std::to_string(g.peak.marker);
+  const std::optional<double> at = a.markerNames ? g.nearestPosition : g.markerPosition;
+  Add(out, "{:5} {:>{}} {:9.5f} {:1} {:7.2f} {:>{}} {:>7}  {:7.2f} - {:7.2f} {:>7}\n", g.group, name, c.name, g.peak.lod,
+      g.significant ? "*" : "", g.peak.position, marker, c.marker, OrDash(at, 2), g.peak.from, g.peak.to,
+      OrDash(g.pValue, 4));
+  return out;
+}
+
+std::string PeakTable(const Analysis& a) {
+  std::string out = PeakLegend(a);
+  const Columns c = ColumnsOf(a);
+  const auto head = [&](const char* name, const char* lod, const char* at, const char* marker, const char* markerAt,
+                        const char* interval, const char* p) {
+    return WithoutTrailingBlanks(fmt::format("{:>5} {:>{}} {:>9} {:>1} {:>7} {:>{}} {:>7}  {:>17} {:>7}", name == nullptr ? "" : "group",
+                                             name == nullptr ? "" : name, c.name, lod, "", at, marker, c.marker,
+                                             markerAt, interval, p));
+  };
+  out += head(nullptr, "peak", "peak", "", "marker", IntervalColumn(a.interval), "");
+  out += head(c.chromosomes ? "chr" : "label", "LOD", "at cM", "marker", "at cM", "from - to (cM)", "p");
+  for (const GroupReport& g : a.groups) out += PeakRow(g, a, c);
+  return out;
+}
+
+std::string Unscanned(const Analysis& a) {
+  if (a.unscanned.empty()) return "";
+  std::string out = !a.recordFile.empty() ? "Groups of the map not scanned (the run was cut short):"
+                                            : "Groups of the map not scanned (fixed genes, or a run cut short):";
+  for (int g : a.unscanned) {
     out += ' ';
     out += std::to_string(g);
   }
@@ -108,9 +230,26 @@ std::string Unscanned(const std::vector<int>& groups) {
 
 }  // namespace
 
+std::string Wrapped(const std::string& text, size_t width) {
+  std::string out, line;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t space = text.find(' ', at);
+    const std::string word = text.substr(at, space == std::string::npos ? space : space - at);
+    at = space == std::string::npos ? text.size() : space + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return line.empty() ? out : out + line + "\n";
+}
+
 std::string FormatSummary(const ResultFile& result, const MarkerMap* map, const Analysis& analysis) {
-  return Counts(result, map) + "\n" + ThresholdLines(analysis.thresholds) + "\n" + PeakTable(analysis) +
-         Unscanned(analysis.unscanned);
+  return Counts(result, map, analysis) + Notes(analysis) + "\n" + ThresholdLines(analysis) + "\n" +
+         PeakTable(analysis) + Unscanned(analysis);
 }
 
 }  // namespace lodscan::report_tool

@@ -28,8 +28,9 @@ TEST(ExampleSummary, ThresholdsPeaksIntervalsAndPValues) {
       "\n"
       "Genome-wide LOD thresholds from the 5 permutation maxima: the k-th smallest\n"
       "maximum, k = ceil((1 - alpha) * N), for alpha = 10%, 5% and 1%.\n"
-      "   10%    1.85297\n"
-      "    5%    1.85297\n"
+      // A level alpha needs 1 / alpha permutations: 5 give no threshold at any of them.
+      "   10%          -  (needs 10 permutations or more)\n"
+      "    5%          -  (needs 20 permutations or more)\n"
       "    1%          -  (needs 100 permutations or more)\n"
       "So few permutations give rough thresholds; 1000 are usual.\n"
       "\n"
@@ -54,6 +55,29 @@ TEST(ExampleSummary, ThresholdsPeaksIntervalsAndPValues) {
   for (size_t start = 0, end; (end = summary.find('\n', start)) != std::string::npos; start = end + 1) {
     EXPECT_LE(end - start, 80u) << summary.substr(start, end - start);
   }
+}
+
+// With the markers' names, the marker column names the marker nearest the peak, as the
+// picture's label does, with its position.
+TEST(ExampleSummary, MarkersByTheirNames) {
+  Example e;
+  e.result.file = "hyper.res";
+  e.map.file = "hyper.dat";
+  std::vector<std::string> names;
+  for (size_t k = 1; k <= e.map.MarkerCount(); ++k) names.push_back("D" + std::to_string(e.map.labels[k - 1]) + "Mit" + std::to_string(k));
+  const Analysis a = Analyse(e.result, &e.map, names);
+  const std::string summary = FormatSummary(e.result, &e.map, a);
+  EXPECT_NE(summary.find("Marker:\nthe one nearest the peak, by its name."), std::string::npos) << summary;
+  EXPECT_NE(summary.find("group  label       LOD     at cM   marker   at cM     from - to (cM)       p\n"),
+            std::string::npos)
+      << summary;
+  // Group 1's peak at 79.30 cM: marker 15 lies at or before it (75.40), marker 16 nearest (82.00).
+  EXPECT_NE(summary.find("    1      1   3.77556     79.30  D1Mit16   82.00    64.30 -   84.30  0.1667\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("   15   2.41230     18.50 D15Mit89   17.50 "), std::string::npos) << summary;
+  for (size_t start = 0, end; (end = summary.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << summary.substr(start, end - start);
 }
 
 TEST(ExampleSummary, ThePeakOfTheScanIsTheMaxLodLine) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -145,7 +146,7 @@ TEST(ReportCommand, CommandLine) {
     int status;
     std::string begins;  // of the output, or of the message
   } cases[] = {
-      {{"--help"}, 0, "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR] [RESULTFILE [DATAFILE]]\n"},
+      {{"--help"}, 0, "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR]\n"},
       {{"-o", folder.Path("a.jpg"), result}, 2, "lodscan-report: the picture " + folder.Path("a.jpg") + " must end in .svg"},
       {{"--size", "100x100", result}, 2, "lodscan-report: --size 100x100: give WIDTHxHEIGHT or WIDTH in pixels"},
       {{"--size=12000", result}, 2, "lodscan-report: --size 12000: give WIDTHxHEIGHT or WIDTH in pixels"},
@@ -157,6 +158,15 @@ TEST(ReportCommand, CommandLine) {
       {{result, "-o", result}, 2, "lodscan-report: the picture " + result + " would replace the input " + result},
       {{folder.Path("missing.res")}, 1, "lodscan-report: " + folder.Path("missing.res") + ": cannot open the file"},
       {{folder.Path("")}, 1, "lodscan-report: " + folder.Path("") + ": is a folder, not a file"},
+      {{"--alpha", "0.05,0.5x", result}, 2, "lodscan-report: --alpha 0.05,0.5x: '0.5x' is not a level between 0 and 1"},
+      {{"--alpha", "0.05,.05", result}, 2, "lodscan-report: --alpha 0.05,.05: the level .05 is given twice"},
+      {{"--alpha", "0.3,0.2,0.1,0.05,0.01,0.001,0.0001", result}, 2, "lodscan-report: --alpha 0.3,0.2,0.1,0.05,0.01,0.001,0.0001: at most 6 levels"},
+      {{"--alpha", "5", result}, 2, "lodscan-report: --alpha 5: '5' is not a level between 0 and 1"},
+      {{"--interval", "cis", result}, 2, "lodscan-report: --interval cis: give stretch, lodint or bayes"},
+      {{"--drop", "0", result}, 2, "lodscan-report: --drop 0: give a LOD above 0 and at most 100, with at most five decimals"},
+      {{"--drop", "1.123456", result}, 2, "lodscan-report: --drop 1.123456: give a LOD above 0"},
+      {{"--drop", "-1", result}, 2, "lodscan-report: --drop -1: give a LOD above 0"},
+      {{"--interval", "bayes", "--drop", "2", result}, 2, "lodscan-report: --drop is the LOD drop of --interval stretch or lodint"},
   };
   for (const Case& c : cases) {
     const Outcome run = Report(c.args);
@@ -179,6 +189,38 @@ std::string ControlFile(const std::string& data, const std::string& result) {
   std::string text;
   for (int line = 1; line <= 10; ++line) text += "heading\r\n";
   return text + data + "\r\nrun.prm\r\n" + result + "\r\n 1\r\n 0\r\n";
+}
+
+// The levels, the interval and its drop reach the summary.
+TEST(ReportCommand, LevelsAndIntervalsInTheSummary) {
+  test::Sandbox folder;
+  std::vector<std::string> lines = test::SmallResultLines();
+  lines.pop_back();
+  lines.pop_back();
+  for (int k = 1; k <= 40; ++k) lines.push_back(PermutationLine(k, 0.05 * k));  // 0.05 ... 2.00
+  const std::string result = folder.Write("run.res", test::ResultText(lines));
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+  } cases[] = {
+      {{"--alpha", "0.025,0.2"},
+       {"for alpha = 20% and 2.5%.\n", "   20%    1.60000\n", "  2.5%    1.95000\n"}},
+      {{"--alpha", "0.01"}, {"for alpha = 1%.\n", "    1%          -  (needs 100 permutations or more)\n"}},
+      {{"--interval", "lodint", "--drop", "1"},
+       {"LOD interval (R/qtl's lodint, drop = 1, expandtomarkers = FALSE)", "      LOD interval\n"}},
+      {{"--interval", "bayes"}, {"Bayes interval (R/qtl's bayesint, prob = 0.95", "    Bayes interval\n"}},
+      {{"--drop", "0.25"}, {"lies 0.25 LOD or more below the peak", "  support interval\n"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(result);
+    const Outcome run = Report(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string flat = run.out;  // prose, however its lines are wrapped
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    for (const std::string& said : c.said)
+      EXPECT_TRUE(run.out.find(said) != std::string::npos || flat.find(said) != std::string::npos) << said << "\n" << run.out;
+  }
 }
 
 TEST(ReportCommand, ReadsLodscanParInTheCurrentFolder) {

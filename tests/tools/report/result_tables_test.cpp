@@ -41,11 +41,13 @@ TEST(ResultTables, WrittenByTheCommandAndReadBack) {
     std::vector<std::string> header;
     size_t rows;
   } tables[] = {
-      {"profile.tsv", {"group", "label", "position", "lod"}, 6},
+      {"profile.tsv", {"group", "label", "position", "lod", "chromosome"}, 6},
       {"peaks.tsv",
        {"group", "label", "lod", "position", "marker", "marker_position", "nearest_marker", "interval_from",
-        "interval_to", "p_value", "significant", "labelled"},
+        "interval_to", "p_value", "significant", "labelled", "chromosome", "interval", "p_over", "provisional",
+        "conditional"},
        2},
+      {"thresholds.tsv", {"alpha", "lod", "permutations", "least_permutations", "over", "provisional"}, 3},
       {"permutations.tsv", {"permutation", "max_lod"}, 2},
   };
   for (const auto& t : tables) {
@@ -63,6 +65,15 @@ TEST(ResultTables, WrittenByTheCommandAndReadBack) {
   const Table peaks = ReadTsv(folder.Read("tables/peaks.tsv"));
   EXPECT_EQ(peaks[1][1], "NA") << "no map, no label";
   EXPECT_TRUE(peaks[1][10] == "TRUE" || peaks[1][10] == "FALSE");
+  EXPECT_EQ(peaks[1][12], "NA") << "no analysis.tsv, no chromosome name";
+  EXPECT_EQ(peaks[1][13], "1.5-LOD support interval");
+  EXPECT_EQ(peaks[1][14], "genome");
+  // Two permutations: too few for any level, each row telling how many it needs.
+  EXPECT_EQ(ReadTsv(folder.Read("tables/thresholds.tsv")),
+            (Table{{"alpha", "lod", "permutations", "least_permutations", "over", "provisional"},
+                   {"0.10", "NA", "2", "10", "genome", "FALSE"},
+                   {"0.05", "NA", "2", "20", "genome", "FALSE"},
+                   {"0.01", "NA", "2", "100", "genome", "FALSE"}}));
 }
 
 TEST(MarkerNames, FromTheTableBesideTheDataFile) {

@@ -1,4 +1,4 @@
-// Genome-wide thresholds (the quantile rule) and p-values on tables of permutation maxima.
+// Thresholds (the quantile rule) at the levels asked for, and p-values, on tables of permutation maxima.
 #include "report/thresholds.h"
 
 #include <gtest/gtest.h>
@@ -40,20 +40,59 @@ TEST(PermutationQuantile, TiesAndUnsortedInput) {
   EXPECT_EQ(PermutationQuantile({}, 5), std::nullopt);
 }
 
-TEST(GenomeWideThresholds, OnePercentOnlyFromOneHundredPermutations) {
-  const Thresholds few = GenomeWideThresholds(OneTo(99));
-  EXPECT_EQ(few.permutations, 99u);
-  EXPECT_EQ(few.at10, 90.0);
-  EXPECT_EQ(few.at5, 95.0);
-  EXPECT_EQ(few.at1, std::nullopt);
-  const Thresholds enough = GenomeWideThresholds(OneTo(100));
-  EXPECT_EQ(enough.at1, 99.0);
-  const Thresholds none = GenomeWideThresholds({});
-  EXPECT_EQ(none.at10, std::nullopt);
-  EXPECT_EQ(none.at5, std::nullopt);
+// Each level needs N with alpha * N >= 1 (today's rule of 100 for 1%, generalised): fewer
+// permutations give no threshold rather than the largest maximum labelled as that level.
+TEST(PermutationThresholds, EachLevelFromOneOverAlphaPermutations) {
+  struct Case {
+    const char* alpha;
+    size_t least;
+    int n;
+    std::optional<double> expected;
+  } cases[] = {
+      {"0.10", 10, 9, std::nullopt}, {"0.10", 10, 10, 9.0},  {"0.05", 20, 19, std::nullopt}, {"0.05", 20, 20, 19.0},
+      {"0.01", 100, 99, std::nullopt}, {"0.01", 100, 100, 99.0}, {"0.03", 34, 33, std::nullopt}, {"0.03", 34, 34, 33.0},
+      {".025", 40, 40, 39.0},          {"0.2", 5, 5, 4.0},       {"0.001", 1000, 1000, 999.0},
+  };
+  for (const Case& c : cases) {
+    const AlphaLevel alpha = *ParseAlphaLevel(c.alpha);
+    EXPECT_EQ(alpha.LeastPermutations(), c.least) << c.alpha;
+    const Thresholds t = PermutationThresholds(OneTo(c.n), {alpha});
+    EXPECT_EQ(t.permutations, static_cast<size_t>(c.n));
+    ASSERT_EQ(t.levels.size(), 1u);
+    EXPECT_EQ(t.levels[0].lod, c.expected) << c.alpha << " with " << c.n << " maxima";
+  }
+  const Thresholds defaults = PermutationThresholds(OneTo(99));
+  EXPECT_EQ(defaults.At(10), 90.0);
+  EXPECT_EQ(defaults.At(5), 95.0);
+  EXPECT_EQ(defaults.At(1), std::nullopt);
+  EXPECT_EQ(defaults.Lowest(), 90.0);
+  EXPECT_EQ(PermutationThresholds(OneTo(100)).At(1), 99.0);
+  const Thresholds none = PermutationThresholds({});
+  EXPECT_EQ(none.At(10), std::nullopt);
+  EXPECT_EQ(none.Lowest(), std::nullopt);
 }
 
-TEST(GenomeWidePValue, CountsMaximaAtOrAboveThePeakPlusOneOverNPlusOne) {
+TEST(AlphaLevel, ReadAndWrittenExactly) {
+  struct Case {
+    const char* text;
+    const char* percent;
+    const char* decimal;
+  } cases[] = {
+      {"0.10", "10", "0.10"}, {"0.1", "10", "0.1"},       {".05", "5", "0.05"},
+      {"0.025", "2.5", "0.025"}, {"0.000001", "0.0001", "0.000001"}, {"0.999", "99.9", "0.999"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<AlphaLevel> alpha = ParseAlphaLevel(c.text);
+    ASSERT_TRUE(alpha.has_value()) << c.text;
+    EXPECT_EQ(alpha->Percent(), c.percent) << c.text;
+    EXPECT_EQ(alpha->Decimal(), c.decimal) << c.text;
+  }
+  EXPECT_EQ(*ParseAlphaLevel("0.10"), *ParseAlphaLevel("0.1")) << "one level, however written";
+  for (const char* bad : {"", "0", "1", "0.0", "1.5", "5%", "0.05x", "-0.05", "0.0000001", "0.", ".", "0,05", "5e-2"})
+    EXPECT_EQ(ParseAlphaLevel(bad), std::nullopt) << bad;
+}
+
+TEST(PermutationPValue, CountsMaximaAtOrAboveThePeakPlusOneOverNPlusOne) {
   const std::vector<double> maxima = {0.86339, 0.90517, 0.84611, 1.85297, 1.53670};
   struct Case {
     double peak;
@@ -62,16 +101,16 @@ TEST(GenomeWidePValue, CountsMaximaAtOrAboveThePeakPlusOneOverNPlusOne) {
       {7.57294, 1.0 / 6}, {1.85297, 2.0 / 6},  // a maximum equal to the peak counts
       {1.85296, 2.0 / 6}, {1.51767, 3.0 / 6}, {0.0, 6.0 / 6}, {0.90517, 4.0 / 6},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(*GenomeWidePValue(maxima, c.peak), c.expected) << c.peak;
-  EXPECT_EQ(GenomeWidePValue({}, 3.0), std::nullopt);
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(*PermutationPValue(maxima, c.peak), c.expected) << c.peak;
+  EXPECT_EQ(PermutationPValue({}, 3.0), std::nullopt);
 }
 
 // A peak above the threshold beats all but at most alpha * N maxima: p <= (alpha N + 1) / (N + 1).
-TEST(GenomeWidePValue, APeakAboveTheThresholdHasAPValueOfAboutAlpha) {
+TEST(PermutationPValue, APeakAboveTheThresholdHasAPValueOfAboutAlpha) {
   const std::vector<double> maxima = OneTo(1000);
   const double threshold = *PermutationQuantile(maxima, 5);
-  EXPECT_EQ(*GenomeWidePValue(maxima, threshold + 0.5), 51.0 / 1001);
-  EXPECT_EQ(*GenomeWidePValue(maxima, threshold), 52.0 / 1001);
+  EXPECT_EQ(*PermutationPValue(maxima, threshold + 0.5), 51.0 / 1001);
+  EXPECT_EQ(*PermutationPValue(maxima, threshold), 52.0 / 1001);
 }
 
 }  // namespace
