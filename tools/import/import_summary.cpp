@@ -60,25 +60,21 @@ std::string HowAnalysed(const ImportReport& r) {
          "; --transform none analyses the trait as measured";
 }
 
-// The range of the values measured, over every trait.
-std::string Range(const Cross& cross) {
+// The range of the trait's values.
+std::string Range(const Cross& cross, size_t t) {
   double low = INFINITY, high = -INFINITY;
-  int decimals = 0;
-  for (size_t t = 0; t < cross.traits.size(); ++t) {
-    for (const Individual& i : cross.individuals) {
-      if (std::isnan(i.traits[t])) continue;
-      low = std::min(low, i.traits[t]);
-      high = std::max(high, i.traits[t]);
-    }
-    decimals = std::max(decimals, cross.traits[t].decimals);
+  for (const Individual& i : cross.individuals) {
+    if (std::isnan(i.traits[t])) continue;
+    low = std::min(low, i.traits[t]);
+    high = std::max(high, i.traits[t]);
   }
-  return Fixed(low, decimals) + " to " + Fixed(high, decimals);
+  return Fixed(low, cross.traits[t].decimals) + " to " + Fixed(high, cross.traits[t].decimals);
 }
 
 std::string TraitLine(const ImportReport& r) {
   const Cross& cross = r.cross;
-  if (cross.traits.size() == 1) return "  trait " + cross.traits[0].name + ": " + Range(cross) + "; " + HowAnalysed(r) + "\n";
-  return "  traits: values " + Range(cross) + "; each " + HowAnalysed(r) + "\n";
+  if (cross.traits.size() == 1) return "  trait " + cross.traits[0].name + ": " + Range(cross, 0) + "; " + HowAnalysed(r) + "\n";
+  return "  traits: each " + HowAnalysed(r) + "\n";
 }
 
 // Several traits: the values missing, and the traits missing most.
