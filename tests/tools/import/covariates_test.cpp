@@ -32,7 +32,7 @@ TEST(Covariates, WrittenAfterTheTraitWithTheirParametersAndManifestRows) {
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string data = box.Read("cross/cross.dat");
   EXPECT_EQ(LfLines(data)[1], "   5   4   3   1");
-  const std::vector<std::vector<double>> fields = TraitFields(data, 4, 19);
+  const std::vector<std::vector<double>> fields = TraitFields(data, 4);
   // sex: f, met first among the individuals kept, is 0; age less its mean 30.9 (to the
   // tenth its values show); dose, numbers, less 0.6.
   EXPECT_EQ(fields[1], (std::vector<double>{0, 0, 1, 0, 1}));

@@ -73,14 +73,17 @@ std::vector<ScanLod> LodProfile(const std::string& result) {
   return profile;
 }
 
-std::vector<std::vector<double>> TraitFields(const std::string& data, int columns, int width) {
+std::vector<std::vector<double>> TraitFields(const std::string& data, int columns) {
   const std::vector<std::string> lines = LfLines(data);
-  const int individuals = std::stoi(lines.at(1).substr(0, 4));
+  const size_t individuals = static_cast<size_t>(std::stoi(lines.at(1).substr(0, 4)));
+  const int width = std::stoi(lines.at(4).substr(lines.at(4).find('F') + 1));
+  const int perLine = 255 / width;
+  const size_t recordLines = static_cast<size_t>((columns + perLine - 1) / perLine);
   std::vector<std::vector<double>> fields(static_cast<size_t>(columns));
-  const size_t first = lines.size() - static_cast<size_t>(individuals);
-  for (size_t k = first; k < lines.size(); ++k) {
+  for (size_t k = lines.size() - individuals * recordLines; k < lines.size(); k += recordLines) {
     for (int c = 0; c < columns; ++c) {
-      const std::string cell = lines[k].substr(static_cast<size_t>(c * width), static_cast<size_t>(width));
+      const std::string& line = lines[k + static_cast<size_t>(c / perLine)];
+      const std::string cell = line.substr(static_cast<size_t>((c % perLine) * width), static_cast<size_t>(width));
       fields[static_cast<size_t>(c)].push_back(cell.find("NA") != std::string::npos ? std::nan("") : std::stod(cell));
     }
   }

@@ -65,8 +65,10 @@ struct ScanLod {
 };
 std::vector<ScanLod> LodProfile(const std::string& result);
 
-// The trait fields of the individual records of an imported data file whose records take
-// one line each: the values of the first `columns` fields of the given width, NaN for NA.
-std::vector<std::vector<double>> TraitFields(const std::string& data, int columns, int width);
+// The trait fields of the individual records of a data file whose records hold their reals
+// in one real field (the first of the record's format), in lines of as many as 255 columns
+// take, and their genotype codes on the last of these lines: the values of the `columns`
+// fields, NaN for NA.
+std::vector<std::vector<double>> TraitFields(const std::string& data, int columns);
 
 }  // namespace lodscan::import::test

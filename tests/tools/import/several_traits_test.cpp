@@ -64,7 +64,7 @@ TEST(SeveralTraits, OneDataFileColumnEachWithNaForAMissingValue) {
   EXPECT_EQ(lines[0].rfind("Imported from cross.csv: 2 traits, wt to bp; as measured", 0), 0u) << lines[0];
   EXPECT_EQ(lines[1], "   7   2   4   2");
   EXPECT_EQ(lines[4], "(2F19.14,1X,4I1)");
-  const std::vector<std::vector<double>> fields = TraitFields(data, 2, FIELD);
+  const std::vector<std::vector<double>> fields = TraitFields(data, 2);
   ASSERT_EQ(fields[0].size(), 7u);
   for (size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(std::isnan(fields[0][i]), i == 1) << "wt of individual " << i + 1;

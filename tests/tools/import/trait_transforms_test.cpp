@@ -13,8 +13,6 @@
 namespace lodscan::import::test {
 namespace {
 
-constexpr int FIELD = 19;  // a trait written as measured: 14 decimals, two blanks before
-
 // One chromosome of three markers; trait y with the values given, one individual each, and
 // trait w with the second values, when there are.
 std::string Cross(const std::vector<std::string>& values, const std::vector<std::string>& second = {}) {
@@ -57,7 +55,7 @@ TEST(TraitTransforms, RankScoresGiveTiesTheirMeanRankWithBlomsOffset) {
 
 // Written values of a trait column, and the values the program's transformation makes of them.
 std::vector<double> Analysed(const Sandbox& box, const std::string& data) {
-  const std::vector<std::vector<double>> fields = TraitFields(box.Read(data), 1, FIELD);
+  const std::vector<std::vector<double>> fields = TraitFields(box.Read(data), 1);
   std::vector<double> analysed;
   for (double y : fields[0]) analysed.push_back(TransformedTrait(y));
   return analysed;
