@@ -1,4 +1,4 @@
-// Synthetic crosses: genotypes walked along each group with the population's recombination, traits and covariates drawn.
+// Synthetic crosses: genotypes walked with the population's recombination, traits and covariates drawn.
 #include "synthetic/synthetic_cross.h"
 
 #include <algorithm>
@@ -367,7 +367,8 @@ std::string ManifestText(const Cross& cross) {
   for (size_t k = 0; k < covariateNames.size(); ++k)
     table.Add("covariate_parameter", static_cast<int64_t>(traits + k + 1), std::to_string(10 + k));
   for (size_t k = 0; k < covariateNames.size(); ++k)
-    table.Add("covariate_kind", static_cast<int64_t>(traits + k + 1), covariateNames[k] == "sex" ? "two-level" : "numeric");
+    table.Add("covariate_kind", static_cast<int64_t>(traits + k + 1),
+              covariateNames[k] == "sex" ? "two-level" : "numeric");
   if (!cross.sex.empty()) {
     table.Add("covariate_zero", static_cast<int64_t>(traits + 1), "f");
     table.Add("covariate_one", static_cast<int64_t>(traits + 1), "m");

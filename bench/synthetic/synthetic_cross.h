@@ -1,4 +1,4 @@
-// Synthetic crosses of two genotypes for timing and checking: seeded maps, genotypes with missing calls, traits from genes and covariates.
+// Synthetic crosses of two genotypes for timing and checking: seeded maps, missing calls, genes and covariates.
 #pragma once
 
 #include <cstdint>

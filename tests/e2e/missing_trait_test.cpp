@@ -15,7 +15,8 @@ namespace {
 
 // Trait values sit in columns 1-8 (trait 1) and 9-16 (trait 2) of the default records.
 void MarkMissing(std::vector<std::string>& rows, int trait, const std::set<int>& individuals) {
-  for (int i : individuals) rows.at(static_cast<size_t>(i - 1)).replace(static_cast<size_t>(8 * (trait - 1)), 8, "      NA");
+  for (int i : individuals)
+    rows.at(static_cast<size_t>(i - 1)).replace(static_cast<size_t>(8 * (trait - 1)), 8, "      NA");
 }
 
 std::vector<std::string> Without(const std::vector<std::string>& rows, const std::set<int>& individuals) {

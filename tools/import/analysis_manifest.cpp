@@ -57,7 +57,8 @@ void CovariateRows(FieldTable& table, const Cross& cross) {
   });
   PerCovariate(table, "covariate_zero", cross, &twoLevel, [](const Covariate& c, size_t) { return c.zero; });
   PerCovariate(table, "covariate_one", cross, &twoLevel, [](const Covariate& c, size_t) { return c.one; });
-  PerCovariate(table, "covariate_centre", cross, &numeric, [](const Covariate& c, size_t) { return RoundTrip(c.centre); });
+  PerCovariate(table, "covariate_centre", cross, &numeric,
+               [](const Covariate& c, size_t) { return RoundTrip(c.centre); });
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The part of a CSV cross that goes into an analysis: the traits, the covariates, the chosen markers, the kept individuals.
+// The part of a CSV cross that goes into an analysis: traits, covariates, chosen markers, kept individuals.
 #pragma once
 
 #include <string>

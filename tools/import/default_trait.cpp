@@ -1,4 +1,4 @@
-// The traits taken when none is named, or all of them: each phenotype column's cells looked at once, before the cross is read.
+// The traits taken when none is named, or all: each phenotype column's cells looked at once, before the cross is read.
 #include "import/default_trait.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// The traits taken when none is named, or with --trait all: the phenotype columns that are numeric and neither identifier nor covariate.
+// The traits taken when none is named, or with --trait all: numeric phenotypes, no identifier, no covariate.
 #pragma once
 
 #include <cstdint>

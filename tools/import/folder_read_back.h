@@ -25,10 +25,11 @@ struct MeantFolder {
 
 // Reads `folder` the way a run of lodscan started there reads it (control file, data file,
 // parameter file, with the program's checks) and compares every count, label, position,
-// trait and covariate value (NA read as missing), genotype code and parameter with `meant`; reads the manifest back as a field
-// table and compares its rows, and its group labels with those the program read. The first difference, or a stop or
-// read error of the program, ends the import with a message naming the file; the
-// program's own words of a stop are quoted, a read error's report is on standard error.
+// trait and covariate value (NA read as missing), genotype code and parameter with `meant`;
+// reads the manifest back as a field table and compares its rows, and its group labels with
+// those the program read. The first difference, or a stop or read error of the program,
+// ends the import with a message naming the file; the program's own words of a stop are
+// quoted, a read error's report is on standard error.
 void ReadFolderBack(const std::filesystem::path& folder, const MeantFolder& meant);
 
 }  // namespace lodscan::import

@@ -58,8 +58,8 @@ double Near(const std::string& value) {
 std::vector<std::string> NameListOption(const std::string& option, const std::string& value) {
   std::vector<std::string> names = SplitList(option, value);
   for (size_t k = 0; k < names.size(); ++k) {
-    if (std::find(names.begin(), names.begin() + static_cast<long>(k), names[k]) != names.begin() + static_cast<long>(k))
-      Misuse(option + " names '" + names[k] + "' twice");
+    const auto before = names.begin() + static_cast<long>(k);
+    if (std::find(names.begin(), before, names[k]) != before) Misuse(option + " names '" + names[k] + "' twice");
   }
   return names;
 }

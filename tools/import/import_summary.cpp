@@ -25,7 +25,8 @@ std::string Individuals(const Cross& cross) {
   const bool one = cross.traits.size() == 1;
   std::string line = "  individuals: " + std::to_string(cross.individuals.size()) + " with a value of " +
                      (one ? cross.traits[0].name : std::string("at least one trait"));
-  if (cross.leftOut > 0) line += "; " + std::to_string(cross.leftOut) + (one ? " without one" : " without any") + ", left out";
+  if (cross.leftOut > 0)
+    line += "; " + std::to_string(cross.leftOut) + (one ? " without one" : " without any") + ", left out";
   if (cross.leftOutCovariate > 0)
     line += "; " + std::to_string(cross.leftOutCovariate) + " without a value of a covariate, left out";
   return line + "\n";
@@ -73,7 +74,8 @@ std::string Range(const Cross& cross, size_t t) {
 
 std::string TraitLine(const ImportReport& r) {
   const Cross& cross = r.cross;
-  if (cross.traits.size() == 1) return "  trait " + cross.traits[0].name + ": " + Range(cross, 0) + "; " + HowAnalysed(r) + "\n";
+  if (cross.traits.size() == 1)
+    return "  trait " + cross.traits[0].name + ": " + Range(cross, 0) + "; " + HowAnalysed(r) + "\n";
   return "  traits: each " + HowAnalysed(r) + "\n";
 }
 
@@ -91,8 +93,10 @@ std::string MissingTraitValues(const Cross& cross) {
   }
   if (total == 0) return "  missing trait values: none\n";
   std::string list;
-  for (size_t k = 0; k < order.size() && k < WORST_SHOWN && cross.traits[order[k]].missing > 0; ++k)
-    list += (list.empty() ? "" : ", ") + cross.traits[order[k]].name + " " + std::to_string(cross.traits[order[k]].missing);
+  for (size_t k = 0; k < order.size() && k < WORST_SHOWN && cross.traits[order[k]].missing > 0; ++k) {
+    const Trait& t = cross.traits[order[k]];
+    list += (list.empty() ? "" : ", ") + t.name + " " + std::to_string(t.missing);
+  }
   return "  missing trait values (written NA): " + std::to_string(total) + " in " + Counted(traits, "trait", "traits") +
          ", most: " + list + "\n";
 }
@@ -101,7 +105,8 @@ std::string Covariates(const Cross& cross) {
   std::string text;
   for (size_t k = 0; k < cross.covariates.size(); ++k) {
     const Covariate& c = cross.covariates[k];
-    const std::string parameter = "its coefficient is parameter " + std::to_string(CovariateParameter(static_cast<int>(k) + 1));
+    const std::string parameter =
+        "its coefficient is parameter " + std::to_string(CovariateParameter(static_cast<int>(k) + 1));
     if (c.kind == CovariateKind::TwoLevel) {
       text += "  covariate " + c.name + ": two levels, " + c.zero + " written 0 (the level met first) and " + c.one +
               " written 1; " + parameter + "\n";
@@ -179,7 +184,8 @@ std::string Summary(const ImportReport& r) {
   text += (one ? "  trait: " : "  traits: ") + NameList(names) + " (" + cross.traitChoice + ")\n";
   text += "  cross: " + CrossWord(cross.type) + ", " + CrossDescription(cross.type) +
           (cross.type == CrossType::Backcross ? " (--cross dh, riself or risib for another)" : " (--cross)") + "\n";
-  text += Individuals(cross) + TraitLine(r) + MissingTraitValues(cross) + Covariates(cross) + Groups(r) + Missing(cross);
+  text += Individuals(cross) + TraitLine(r) + MissingTraitValues(cross) + Covariates(cross);
+  text += Groups(r) + Missing(cross);
   for (const auto& c : cross.changes) text += "  co-located markers: " + c + "\n";
   if (!cross.wholeGenome) text += "  warning: " + SubsetWarning(cross) + "\n";
   for (const auto& w : cross.warnings) text += "  warning: " + w + "\n";

@@ -1,4 +1,4 @@
-// The short report of an import: the traits taken, the cross, individuals, covariates, groups, missing genotypes, warnings.
+// The short report of an import: traits, cross, individuals, covariates, groups, missing genotypes, warnings.
 #pragma once
 
 #include <string>

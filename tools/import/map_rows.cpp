@@ -50,7 +50,8 @@ void FindPhenotypes(const std::string& file, const CsvRecord& row, CrossLayout& 
 const char* const OTHER_TRAIT = "--trait NAME chooses another";
 
 // The column (from 0) of the phenotype a command-line option names.
-int NamedPhenotype(const std::string& file, const CrossLayout& layout, const std::string& name, const std::string& what) {
+int NamedPhenotype(const std::string& file, const CrossLayout& layout, const std::string& name,
+                   const std::string& what) {
   const auto begin = layout.names.begin(), end = begin + layout.phenotypes;
   const auto found = std::find(begin, end, name);
   if (found == end) {
@@ -64,7 +65,8 @@ int NamedPhenotype(const std::string& file, const CrossLayout& layout, const std
 
 // How the traits taken by default were chosen, for the summary.
 std::string DefaultChoice(const CrossChoices& choices, const DefaultTrait& byDefault) {
-  const std::string kind = byDefault.covariatePassed ? "numeric, no identifier and no covariate" : "numeric and no identifier";
+  const std::string kind =
+      byDefault.covariatePassed ? "numeric, no identifier and no covariate" : "numeric and no identifier";
   if (choices.allTraits) {
     return "--trait all: every phenotype column that is " + kind +
            (byDefault.passedOver.empty() ? std::string() : "; passed over: " + byDefault.passedOver);

@@ -1,4 +1,4 @@
-// The traits written for --transform none (log, rank): values that the program's fixed transformation turns into the traits standardised.
+// The traits written as measured: values the program's fixed transformation turns into the traits standardised.
 #pragma once
 
 #include <vector>

@@ -90,8 +90,9 @@ void CheckLine(const ParameterLine& p, const std::string& line, bool variance) {
 }  // namespace
 
 std::string CovariateParameterName(const std::string& name, int k) {
+  const bool printable = std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
   const bool plain = !name.empty() && name.size() <= static_cast<size_t>(NAME_WIDTH) && name.front() != ' ' &&
-                     name.back() != ' ' && std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
+                     name.back() != ' ' && printable;
   return plain ? name : "COVARIATE" + std::to_string(k);
 }
 
@@ -129,11 +130,10 @@ std::string BuildParameterFile(const TraitScale& scale, const std::string& headi
   const int count = static_cast<int>(params.size());
   char countLine[16];
   std::snprintf(countLine, sizeof countLine, "%3d\n", count);
-  const std::string coefficients =
-      covariates.empty() ? ""
-      : covariates.size() == 1
-          ? ", the covariate's coefficient (parameter 10)"
-          : ", the covariates' coefficients (parameters 10 to " + std::to_string(CovariateParameter(static_cast<int>(covariates.size()))) + ")";
+  const std::string last = std::to_string(CovariateParameter(static_cast<int>(covariates.size())));
+  std::string coefficients;
+  if (covariates.size() == 1) coefficients = ", the covariate's coefficient (parameter 10)";
+  if (covariates.size() > 1) coefficients = ", the covariates' coefficients (parameters 10 to " + last + ")";
   std::string text = heading + "\n" + "Free: mean, effect of the scanned gene (gene 3), residual variance" +
                      coefficients + "\n" + "NAME        LNK  2FR   START       STEP        LOWER       UPPER\n" +
                      countLine;

@@ -1,4 +1,4 @@
-// The parameter file of the single-QTL model, its start values from the transformed traits, with a coefficient per covariate.
+// The parameter file of the single-QTL model: starts from the transformed traits, a coefficient per covariate.
 #pragma once
 
 #include <string>

@@ -29,7 +29,8 @@ std::vector<double> Present(const std::vector<double>& values) {
 void CheckVaries(const Cross& cross, size_t t, const std::vector<double>& values) {
   const std::vector<double> present = Present(values);
   const std::string& name = cross.traits[t].name;
-  if (present.empty()) Fail(Place{cross.file}, "trait " + name + " has no value in the individuals kept: nothing to map");
+  if (present.empty())
+    Fail(Place{cross.file}, "trait " + name + " has no value in the individuals kept: nothing to map");
   if (std::all_of(present.begin(), present.end(), [&](double y) { return y == present.front(); }))
     Fail(Place{cross.file}, "every individual kept has the same value of trait " + name + ": nothing to map");
 }

@@ -70,7 +70,8 @@ TEST(CrossTypes, AnIntercrossForcedThroughTwoGenotypesIsWarnedOf) {
     std::vector<std::string> args;
     std::string warning;  // empty: none; "refused": the import is refused
   } cases[] = {
-      {CrossWith("A", "B", "H"), {"--na", "H,-"}, "H is read as missing (--na): this is an analysis of two genotypes (A and B)"},
+      {CrossWith("A", "B", "H"), {"--na", "H,-"},
+       "H is read as missing (--na): this is an analysis of two genotypes (A and B)"},
       {CrossWith("A", "H", "B"), {"--genotypes", "A,H", "--na", "B,-"},
        "B is read as missing (--na): this is an analysis of two genotypes (A and H)"},
       {CrossWith("AA", "BB", "AB"), {"--genotypes", "AA,BB", "--na", "AB,-"},

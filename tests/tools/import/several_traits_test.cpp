@@ -138,7 +138,8 @@ std::string ManyTraits() {
          "0,20,40,0,20,40\n";
   for (int i = 0; i < 80; ++i) {
     int codes[6];
-    for (int m = 0; m < 6; ++m) codes[m] = (m % 3 == 0 || random() % 5 == 0) ? static_cast<int>(random() % 2) : codes[m - 1];
+    for (int m = 0; m < 6; ++m)
+      codes[m] = (m % 3 == 0 || random() % 5 == 0) ? static_cast<int>(random() % 2) : codes[m - 1];
     for (int t = 1; t <= 30; ++t) {
       if (t % 5 == 2 && i % 7 == t % 7) {
         csv += "NA,";

@@ -1,4 +1,4 @@
-// lodscan-make-cross's designs: inbred lines' recombination, several traits with missing values, covariates, read by the import alike.
+// lodscan-make-cross's designs: inbred lines, several traits with missing values, covariates, as the import reads them.
 #include <gtest/gtest.h>
 
 #include <cmath>

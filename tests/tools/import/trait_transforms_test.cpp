@@ -20,7 +20,8 @@ std::string Cross(const std::vector<std::string>& values, const std::vector<std:
   std::string csv = std::string("y,") + (two ? "w," : "") + "m1,m2,m3\n" + (two ? ",," : ",") + "1,1,1\n" +
                     (two ? ",," : ",") + "0,10,20\n";
   const char* genotypes[] = {"A,A,H", "H,H,H", "A,H,H", "H,A,A", "A,A,A"};
-  for (size_t i = 0; i < values.size(); ++i) csv += values[i] + "," + (two ? second[i] + "," : "") + genotypes[i % 5] + "\n";
+  for (size_t i = 0; i < values.size(); ++i)
+    csv += values[i] + "," + (two ? second[i] + "," : "") + genotypes[i % 5] + "\n";
   return csv;
 }
 
@@ -32,7 +33,8 @@ TEST(TraitTransforms, NormalQuantilesAreRsToTheLastDigits) {
                {0.02425, -1.9729610513118845},  {0.075, -1.4395314709384557},   {0.5, 0.0},
                {0.6, 0.25334710313579978},      {0.925, 1.4395314709384559},    {0.97575, 1.9729610513118847},
                {0.999999, 4.7534243088170891}};
-  for (const auto& c : cases) EXPECT_NEAR(NormalQuantile(c.p), c.quantile, 4e-16 * std::fmax(1.0, std::fabs(c.quantile))) << c.p;
+  for (const auto& c : cases)
+    EXPECT_NEAR(NormalQuantile(c.p), c.quantile, 4e-16 * std::fmax(1.0, std::fabs(c.quantile))) << c.p;
 }
 
 // R: x <- c(3, 1, 4, 1, 5, 9, 2, 6, 5, NA, 5); r <- rank(x[!is.na(x)]);
