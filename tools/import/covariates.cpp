@@ -52,7 +52,7 @@ void Centre(Cross& cross, size_t k, const std::vector<Number>& numbers) {
   }
 }
 
-// Levels in the order first met: 0 for the first, 1 for the other.
+// The two levels of the individuals kept: 0 for the one met first in the file, 1 for the other.
 void TwoLevels(Cross& cross, size_t k) {
   Covariate& c = cross.covariates[k];
   c.kind = CovariateKind::TwoLevel;
@@ -71,6 +71,11 @@ void TwoLevels(Cross& cross, size_t k) {
                                        "it out");
     }
   }
+  // 0 is the level met first in the file, rows left out included.
+  const auto at = [&](const std::string& level) {
+    return std::find(c.firstMet.begin(), c.firstMet.end(), level) - c.firstMet.begin();
+  };
+  if (!c.one.empty() && at(c.one) < at(c.zero)) std::swap(c.zero, c.one);
   for (Individual& i : cross.individuals) i.covariates.push_back(i.levels[k] == c.zero ? 0.0 : 1.0);
 }
 

@@ -35,8 +35,8 @@ struct Trait {
 enum class CovariateKind { Numeric, TwoLevel };
 
 // A phenotype column kept as an additive covariate: a two-level one is written 0 for the
-// level met first among the kept individuals and 1 for the other; a numeric one as its
-// value less `centre`, the mean of its values rounded to the decimals they show.
+// level met first in the file and 1 for the other; a numeric one as its value less
+// `centre`, the mean of its values rounded to the decimals they show.
 struct Covariate {
   std::string name;
   int column = 0;  // CSV column, from 1
@@ -44,7 +44,11 @@ struct Covariate {
   std::string zero, one;  // two-level: the levels written 0 and 1
   double centre = 0.0;    // numeric: subtracted from each value
   int decimals = 0;       // decimals of the values written
+  std::vector<std::string> firstMet;  // the first FIRST_MET values of the column in file order, every row's
 };
+
+// Values of a covariate's column noted in file order: enough to order two levels.
+inline constexpr size_t FIRST_MET = 8;
 
 struct Individual {
   long line = 0;                    // CSV line of its row

@@ -134,17 +134,17 @@ std::string Who(const MeantFolder& meant, size_t i) {
 void CompareColumn(const RunInputs& in, const MeantFolder& meant, const Comparer& c, size_t col, size_t i) {
   const double y = in.Y[static_cast<int32_t>(i + 1)][static_cast<int32_t>(col + 1)];
   const double wanted = meant.columns[col][i];
-  const std::string what = "column " + std::to_string(col + 1) + " of ";
+  const auto what = [&] { return "column " + std::to_string(col + 1) + " of " + Who(meant, i); };
   if (std::isnan(wanted) || std::isnan(y)) {
     if (std::isnan(wanted) != std::isnan(y))
-      c.Same(false, what + Who(meant, i), std::isnan(y) ? "NA" : Shown(y), std::isnan(wanted) ? "NA" : Shown(wanted));
+      c.Same(false, what(), std::isnan(y) ? "NA" : Shown(y), std::isnan(wanted) ? "NA" : Shown(wanted));
     return;
   }
-  if (!Near(y, wanted, WRITTEN_EXACTLY)) c.Real(what + Who(meant, i), y, wanted, WRITTEN_EXACTLY);
+  if (!Near(y, wanted, WRITTEN_EXACTLY)) c.Real(what(), y, wanted, WRITTEN_EXACTLY);
   if (col >= meant.traits.size() || meant.traits[col].analysed.empty()) return;
   const double t = TransformedTrait(y), analysed = meant.traits[col].analysed[i];
   if (!(std::fabs(t - analysed) <= ANALYSED_EXACTLY * std::fmax(1.0, std::fabs(analysed))))
-    c.Same(false, "the transformed " + what + Who(meant, i), Shown(t), Shown(analysed));
+    c.Same(false, "the transformed " + what(), Shown(t), Shown(analysed));
 }
 
 void CompareIndividuals(const RunInputs& in, const MeantFolder& meant, const Comparer& c) {

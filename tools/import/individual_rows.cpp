@@ -59,15 +59,15 @@ double ReadTrait(const RowReading& r, size_t t, int& decimals) {
   const std::string_view cell = Trimmed(r.row.fields[static_cast<size_t>(c)]);
   if (IsMissing(r.choices, cell)) return std::numeric_limits<double>::quiet_NaN();
   Number trait;
-  const std::string individual = "individual " + std::to_string(r.number) + " has the value " + std::string(cell);
+  const auto individual = [&] { return "individual " + std::to_string(r.number) + " has the value " + std::string(cell); };
   const NumberStatus status = ParseNumber(cell, trait);
   if (status == NumberStatus::NotANumber) {
     const char* hint = r.choices.TraitNamed() ? "" : "; name the trait to analyse with --trait";
     Fail(CellPlace(r, c), NotANumber("trait value", cell) + hint);
   }
-  if (status == NumberStatus::OutOfRange) Fail(CellPlace(r, c), individual + ", beyond the range of numbers");
+  if (status == NumberStatus::OutOfRange) Fail(CellPlace(r, c), individual() + ", beyond the range of numbers");
   const std::string refusal = Untransformable(r.choices, trait.value);
-  if (!refusal.empty()) Fail(CellPlace(r, c), individual + refusal);
+  if (!refusal.empty()) Fail(CellPlace(r, c), individual() + refusal);
   decimals = trait.decimals;
   return trait.value;
 }
@@ -106,8 +106,19 @@ void Keep(const RowReading& r, Individual individual, const std::vector<int>& de
   cross.individuals.push_back(std::move(individual));
 }
 
+// The covariates' values in the order met in the file, every row's, the first few.
+void NoteCovariateValues(const RowReading& r, Cross& cross) {
+  for (size_t k = 0; k < cross.covariates.size(); ++k) {
+    std::vector<std::string>& met = cross.covariates[k].firstMet;
+    const std::string_view cell = Trimmed(r.row.fields[static_cast<size_t>(r.layout.covariateColumns[k])]);
+    if (met.size() < FIRST_MET && !IsMissing(r.choices, cell) && std::find(met.begin(), met.end(), cell) == met.end())
+      met.emplace_back(cell);
+  }
+}
+
 void ReadRow(const RowReading& r, Cross& cross) {
   CheckWidth(r.file, r.row, r.layout);
+  NoteCovariateValues(r, cross);
   Individual individual;
   individual.line = r.row.line;
   individual.codes.reserve(r.layout.markerColumns.size());
@@ -118,7 +129,7 @@ void ReadRow(const RowReading& r, Cross& cross) {
     individual.traits.push_back(ReadTrait(r, t, decimals[t]));
     valued = valued || !std::isnan(individual.traits.back());
   }
-  // One trait: an individual without its value is left out, as it always was.
+  // An individual without a value of the trait (of any trait, when several) is left out.
   if (!valued) {
     ++cross.leftOut;
     return;

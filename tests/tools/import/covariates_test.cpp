@@ -33,9 +33,9 @@ TEST(Covariates, WrittenAfterTheTraitWithTheirParametersAndManifestRows) {
   const std::string data = box.Read("cross/cross.dat");
   EXPECT_EQ(LfLines(data)[1], "   5   4   3   1");
   const std::vector<std::vector<double>> fields = TraitFields(data, 4);
-  // sex: f, met first among the individuals kept, is 0; age less its mean 30.9 (to the
-  // tenth its values show); dose, numbers, less 0.6.
-  EXPECT_EQ(fields[1], (std::vector<double>{0, 0, 1, 0, 1}));
+  // sex: m, met first in the file (in a row left out), is 0; age less its mean 30.9 (to
+  // the tenth its values show); dose, numbers, less 0.6.
+  EXPECT_EQ(fields[1], (std::vector<double>{1, 1, 0, 1, 0}));
   EXPECT_EQ(fields[2], (std::vector<double>{-5.9, 0.1, -2.4, -0.9, 9.1}));
   EXPECT_EQ(fields[3], (std::vector<double>{0.4, 0.4, -0.6, -0.6, 0.4}));
 
@@ -53,8 +53,8 @@ TEST(Covariates, WrittenAfterTheTraitWithTheirParametersAndManifestRows) {
             "covariate_kind\t2\ttwo-level\n"
             "covariate_kind\t3\tnumeric\n"
             "covariate_kind\t4\tnumeric\n"
-            "covariate_zero\t2\tf\n"
-            "covariate_one\t2\tm\n"
+            "covariate_zero\t2\tm\n"
+            "covariate_one\t2\tf\n"
             "covariate_centre\t3\t30.9\n"
             "covariate_centre\t4\t0.6\n");
 
@@ -80,7 +80,7 @@ TEST(Covariates, WrittenAfterTheTraitWithTheirParametersAndManifestRows) {
   }
   for (const char* said :
        {"\n  individuals: 5 with a value of bp; 1 without one, left out; 1 without a value of a covariate, left out\n",
-        "\n  covariate sex: two levels, f written 0 (the level met first) and m written 1; its coefficient is "
+        "\n  covariate sex: two levels, m written 0 (the level met first) and f written 1; its coefficient is "
         "parameter 10\n",
         "\n  covariate age: numeric, written less 30.9 (its mean to the decimals shown); its coefficient is "
         "parameter 11\n"})
