@@ -34,8 +34,10 @@ std::vector<const double*> ModelColumns(const RunInputs& in, const FitState& fit
   return columns;
 }
 
-std::string Number(const std::optional<double>& value, double factor) {
-  return value ? RoundTripText(*value * factor) : MISSING;
+// A number as written, NA for none (or one that is not finite: the LOD of a position whose
+// fits never left their infeasible start gives no share of variance).
+std::string Number(const std::optional<double>& value, double factor = 1.0) {
+  return value && std::isfinite(*value * factor) ? RoundTripText(*value * factor) : MISSING;
 }
 
 }  // namespace
@@ -66,8 +68,8 @@ std::string EffectsTableText(const RunInputs& in, const std::vector<PeakEffect>&
   std::string text = HEADER;
   for (const PeakEffect& e : effects) {
     text += std::to_string(e.peak.g) + "\t" + e.chromosome + "\t" + RoundTripText(e.peak.position) + "\t" +
-            RoundTripText(e.peak.lod) + "\t" + Number(e.fit.effect, scale.factor) + "\t" +
-            Number(e.fit.standardError, scale.factor) + "\t" + RoundTripText(e.varianceExplained) + "\t" +
+            Number(e.peak.lod) + "\t" + Number(e.fit.effect, scale.factor) + "\t" +
+            Number(e.fit.standardError, scale.factor) + "\t" + Number(e.varianceExplained) + "\t" +
             std::to_string(e.fit.individuals) + "\t" + tail;
   }
   return text;

@@ -31,7 +31,8 @@ std::vector<PeakEffect> EffectsAtPeaks(const RunInputs& in, const TraitColumn& y
 // group, chromosome, position (cM), lod, effect and se (on the scale of in.traitScale, its
 // factor applied), variance_explained (%), individuals, scale (measured, log10 or
 // analysed) and unit (the manifest's unit of the trait, else NA). Numbers are written so
-// that they read back to the same 8-byte real; a value there is none of is NA.
+// that they read back to the same 8-byte real; a value there is none of, or one that is not
+// finite, is NA.
 std::string EffectsTableText(const RunInputs& in, const std::vector<PeakEffect>& effects);
 
 }  // namespace lodscan
