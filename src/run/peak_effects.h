@@ -1,4 +1,4 @@
-// The genotype effect at every scanned group's peak, in the trait's units, with its standard error and share of variance.
+// The genotype effect at each scanned group's peak in the trait's units, its standard error and share of variance.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-// What lodscan takes from the folder manifest analysis.tsv: the population's recombination, and the trait's scale for the effects.
+// What lodscan takes from analysis.tsv: the population's recombination, and the trait's scale for the effects.
 #include <gtest/gtest.h>
 
 #include <string>
