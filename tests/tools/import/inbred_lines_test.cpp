@@ -1,8 +1,9 @@
-// Recombinant inbred lines, doubled haploids and a backcross from CSV through lodscan-import and lodscan, against
+// Recombinant inbred lines, doubled haploids and a backcross from CSV through lodscan-import, lodscan and the report,
 // R/qtl's Haley-Knott LODs and effects (data/inbred_lines/rqtl_lines.R made the crosses and the values).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +77,17 @@ int RunLodscan(const Sandbox& box, const std::string& folder, const std::string&
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// lodscan-report in the folder (it reads lodscan.par there), its output to a file; the font
+// libraries' process-long caches are told to the sanitizers of sanitizer builds.
+int RunReport(const Sandbox& box, const std::string& folder, const std::string& options) {
+  const std::string supp = std::string(LODSCAN_SOURCE_DIR) + "/tests/tools/report/";
+  const std::string command = "cd '" + box.dir() + "/" + folder + "' && LSAN_OPTIONS=suppressions=" + supp +
+                              "lsan.supp TSAN_OPTIONS='halt_on_error=1 suppressions=" + supp + "tsan.supp' '" +
+                              LODSCAN_REPORT_EXE + "' " + options + " > ../.report 2>&1";
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
 // The folder's manifest made to name the population (the import writes bc).
 void NameTheCross(const Sandbox& box, const std::string& folder, const std::string& cross) {
   std::string manifest = box.Read(folder + "/analysis.tsv");
@@ -131,6 +143,15 @@ TEST(InbredLines, AgreeWithRqtlsHaleyKnottScanAndEffects) {
       EXPECT_NEAR(std::stod(c[6]), r.variance, 0.005 * r.variance + 0.01) << cross << rows[k];
       EXPECT_EQ(c[8], "measured") << cross;
     }
+    if (cross != "riself") continue;
+    // From the folder to the summary and the figure: the population named, the effects shown.
+    ASSERT_EQ(RunReport(box, cross, "--tsv ../tables -o ../figure.png"), 0) << box.Read(".report");
+    std::string summary = box.Read(".report");
+    std::replace(summary.begin(), summary.end(), '\n', ' ');
+    EXPECT_NE(summary.find("recombinant inbred lines by selfing (riself)"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Effects at the peaks (riself.effects.tsv)"), std::string::npos) << summary;
+    EXPECT_GT(box.Read("figure.png").size(), 1000u);
+    EXPECT_NE(box.Read("tables/peaks.tsv").find("\tmeasured\tNA\n"), std::string::npos);
   }
 }
 
