@@ -1,5 +1,5 @@
 // Recombinant inbred lines, doubled haploids and a backcross from CSV through lodscan-import, lodscan and the report,
-// R/qtl's Haley-Knott LODs and effects (data/inbred_lines/rqtl_lines.R made the crosses and the values).
+// against R/qtl's Haley-Knott LODs and effects (data/inbred_lines/rqtl_lines.R made the crosses and the values).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
