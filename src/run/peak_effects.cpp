@@ -1,6 +1,7 @@
 // The genotype effect at each scanned group's peak in the trait's units, its standard error and share of variance.
 #include "run/peak_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 

@@ -17,10 +17,11 @@ constexpr int LOD_DECIMALS = 5;
 }  // namespace
 
 double LodAsWritten(double lod) {
+  if (!std::isfinite(lod)) return lod;
   Record field{};
   FormatF(field, LOD_WIDTH, LOD_DECIMALS, Real(lod));
   const std::string text(field.text, static_cast<std::size_t>(field.len));
-  if (text.find('*') != std::string::npos || !std::isfinite(lod)) return lod;
+  if (text.find('*') != std::string::npos) return lod;
   return std::strtod(text.c_str(), nullptr);
 }
 

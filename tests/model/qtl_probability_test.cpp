@@ -92,6 +92,21 @@ TEST_F(QtlProbability, InbredLinesTakeTheLinesFraction) {
   EXPECT_NEAR(bc[2], ONE_MINUS_R15, TOL);
 }
 
+// The lines' fraction is taken over the distance to the nearest typed marker, so a marker
+// untyped in the individual changes nothing: the lines of a population are recombinant
+// between two loci in the share R(r) of their distance, whatever lies between.
+TEST_F(QtlProbability, UntypedMarkerBetweenChangesNothingForInbredLines) {
+  for (CrossType cross : {CrossType::RilSelfing, CrossType::RilSibMating, CrossType::Backcross}) {
+    in.cross = cross;
+    SetMap({1, 1, 1, 1}, {0.0, 10.0, 20.0, 30.0});
+    SetCodes(1, {1, 0, 3, 3});
+    const double with = P(1, 1, 5.0);
+    SetMap({1, 1, 1}, {0.0, 20.0, 30.0});
+    SetCodes(1, {1, 3, 3});
+    EXPECT_EQ(P(1, 1, 5.0), with) << CrossCode(cross);
+  }
+}
+
 TEST_F(QtlProbability, OneSidedCodeThreeGivesTheFraction) {
   SetCodes(8, {0, 3, 0, 0});
   EXPECT_NEAR(P(8, 1, 15.0), R5, TOL);   // left only, 5 cM
