@@ -81,6 +81,27 @@ TEST(FolderManifestCross, ChoosesTheRecombination) {
   EXPECT_NE(inbred[0], inbred[1]) << "selfing and sib mating differ";
 }
 
+// The permutation test's bounds take the lines' probabilities as every fit does: the
+// positions it passes over change nothing (the checking mode fits them too and would stop),
+// whatever the thread count.
+TEST(FolderManifestCross, PermutationsOfInbredLinesAsEveryPositionFitted) {
+  for (const char* cross : {"riself", "risib"}) {
+    Sandbox box;
+    WriteDefaultInputs(box);
+    box.Write("analysis.tsv", HEADER + "cross\t0\t" + cross + "\n");
+    const ProgramRun exact = box.Run("1\n12\n", {}, {{"LODSCAN_EXACT", "1"}});
+    ASSERT_EQ(exact.status, 0) << cross << exact.err;
+    const std::string result = box.Read("cross.res");
+    for (const std::vector<EnvSetting>& env : std::vector<std::vector<EnvSetting>>{
+             {{"LODSCAN_THREADS", "1"}}, {{"LODSCAN_THREADS", "3"}}, {{"LODSCAN_CHECK_FAST", "1"}}}) {
+      const ProgramRun run = box.Run("1\n12\n", {}, env);
+      EXPECT_EQ(run.status, 0) << cross << " " << env[0].name << run.err;
+      EXPECT_EQ(run.out, exact.out) << cross << " " << env[0].name;
+      EXPECT_EQ(box.Read("cross.res"), result) << cross << " " << env[0].name;
+    }
+  }
+}
+
 // A cross lodscan cannot analyse, or a trait scale that is no scale, ends the run before the
 // step question with a message naming the file, the line and the value; nothing is written.
 TEST(FolderManifestCross, UnknownCrossAndBadScaleRefused) {
