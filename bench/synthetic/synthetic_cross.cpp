@@ -30,12 +30,7 @@ std::vector<Gene> GenesOf(const CrossRecipe& recipe) {
 double Recombination(double cm) { return 0.5 * (1.0 - std::exp(-2.0 * std::fabs(cm) / 100.0)); }
 
 // The share of the population whose genotypes differ between two loci cm apart.
-double Transition(Population population, double cm) {
-  const double r = Recombination(cm);
-  if (population == Population::RilSelfing) return 2.0 * r / (1.0 + 2.0 * r);
-  if (population == Population::RilSibMating) return 4.0 * r / (1.0 + 6.0 * r);
-  return r;
-}
+double Transition(Population population, double cm) { return LinesFraction(population, Recombination(cm)); }
 
 void MakeMap(const CrossRecipe& recipe, Cross& cross) {
   for (int g = 1; g <= recipe.groups; ++g) {
@@ -337,13 +332,12 @@ std::string CsvText(const Cross& cross) {
 std::string ManifestText(const Cross& cross) {
   const bool covariates = !cross.sex.empty() || !cross.age.empty();
   if (cross.population == Population::Backcross && cross.more.empty() && !covariates) return "";
-  const char* words[] = {"bc", "dh", "riself", "risib"};
   FieldTable table;
   table.Add("format", "lodscan analysis folder 1");
   table.Add("source", "cross.csv");
   table.Add("data_file", "cross.dat");
   table.Add("parameter_file", "model.prm");
-  table.Add("cross", words[static_cast<int>(cross.population)]);
+  table.Add("cross", CrossCode(cross.population));
   table.Add("genotypes", cross.population == Population::Backcross ? "A,H" : "A,B");
   for (int g = 1; g <= cross.group.back(); ++g) table.Add("chromosome", g, std::to_string(g));
   for (int g = 1; g <= cross.group.back(); ++g) table.Add("label", g, std::to_string(g));

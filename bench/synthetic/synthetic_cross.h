@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/cross_type.h"
+
 namespace lodscan::synthetic {
 
 // The population: a backcross and doubled haploids (one meiosis), or recombinant inbred
 // lines by selfing or by sib mating, whose genotypes along a group differ between two loci
-// r apart (Haldane) with probability 2r / (1 + 2r) and 4r / (1 + 6r).
-enum class Population { Backcross, DoubledHaploid, RilSelfing, RilSibMating };
+// r apart (Haldane) with probability 2r / (1 + 2r) and 4r / (1 + 6r) (LinesFraction).
+using Population = CrossType;
 
 // What to make: individuals, markers spread evenly over groups of equal length, the share
 // of genotype calls missing, one or two genes behind trait 1 (the first in the middle of

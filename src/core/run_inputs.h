@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/cross_type.h"
 #include "core/limits.h"
 #include "core/row_table.h"
+#include "core/trait_scale.h"
 
 namespace lodscan {
 
@@ -64,6 +66,14 @@ struct RunInputs {
   double FIXPOS[MAX_FIX + 1]{};
   std::string fixedNames[MAX_FIX + 1];
   bool fixedByOption{};
+
+  // From the folder manifest analysis.tsv beside the control file, when there is one: the
+  // population, which sets the recombination of the genotype probabilities (a backcross
+  // when no manifest names one), whether the manifest named it, and how effects on the
+  // analysed trait's scale read on the trait's own.
+  CrossType cross = CrossType::Backcross;
+  bool crossNamed{};
+  TraitScale traitScale;
 
   // Scan step answered at the console, and the grid of positions it makes.
   double SCANSTEP{};

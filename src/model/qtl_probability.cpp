@@ -1,5 +1,6 @@
 // Genotype-1 probability at a putative gene from the nearest informative flanking markers
-// (Haldane map function, equal prior probabilities of the two genotypes).
+// (Haldane map function, the population's recombination, equal prior probabilities of the
+// two genotypes).
 #include "model/qtl_probability.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/cross_type.h"
 
 namespace lodscan {
 
@@ -68,10 +70,12 @@ struct SideFactors {
   double toward3;
 };
 
-// The Haldane recombination fraction between position p and marker m.
+// The fraction of the population recombinant between position p and marker m: Haldane's
+// fraction of one meiosis for the distance on the map as given, made the inbred lines'
+// fraction for recombinant inbred lines.
 double FractionTo(const RunInputs& in, int32_t m, double p) {
   const double d = std::fabs(p - in.POS[m]) * MORGANS_PER_CM;
-  return 0.5 * (1.0 - std::exp(-2.0 * d));
+  return LinesFraction(in.cross, 0.5 * (1.0 - std::exp(-2.0 * d)));
 }
 
 // The fractions between one position and the markers of its group, each formed once:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "report/record.h"
 #include "report/run_record.h"
@@ -60,6 +61,10 @@ class Output {
 
   // The run record beside the result file (attached just before the result file opens).
   RunRecord record;
+
+  // The effects table beside the result file, written after the real data's scan; empty
+  // when the run writes none (a result file that is not a regular file).
+  std::string effectsTable;
 
  private:
   void Put(const char* s, size_t n);

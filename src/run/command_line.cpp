@@ -25,7 +25,11 @@ constexpr char DESCRIPTION[] =
     "the scan step in cM, and (without fixed genes) the number of permutations (0: none).\n"
     "Beside the result file it writes the run record NAME.run.tsv: what the run was made\n"
     "from (checksums of the three files, step, grid, permutations, fixed genes), and\n"
-    "'complete' once the run has ended normally.\n";
+    "'complete' once the run has ended normally; and after the scan NAME.effects.tsv:\n"
+    "each group's peak with the genotype effect, its standard error and the share of\n"
+    "variance explained. The folder manifest analysis.tsv (from lodscan-import), when\n"
+    "there is one, gives the population (cross bc, dh, riself, risib) and the trait's\n"
+    "scale for the effects.\n";
 
 constexpr char FOOTER[] =
     "Environment:\n"

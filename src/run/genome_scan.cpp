@@ -23,7 +23,8 @@ void ReportPosition(Output& out, const RunInputs& in, const ScanPosition& at, co
 }  // namespace
 
 double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, ScanForm form, int64_t perm,
-                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions) {
+                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions,
+                  ScanPeaks* peaks) {
   double LHMAX = LH0;
   positions = 0;
   if (form == ScanForm::Silent) {
@@ -43,6 +44,7 @@ double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, ScanFo
       carried = fit.carried;
       if (fit.LH > LHMAX) LHMAX = fit.LH;
       if (form == ScanForm::Reporting) ReportPosition(out, in, at, fit, LH0);
+      if (peaks != nullptr) peaks->Add(at.g, at.scanpos, fit.LH - LH0);
     }
   }
   return LHMAX;

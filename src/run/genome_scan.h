@@ -6,6 +6,7 @@
 #include "core/run_inputs.h"
 #include "report/console.h"
 #include "run/fit_source.h"
+#include "run/scan_peaks.h"
 #include "run/scan_plan.h"
 #include "run/trait_column.h"
 
@@ -22,8 +23,10 @@ void ReportFitStop(Output& out, FitStop stop);
 // position lines; the silent form writes nothing. `carried` goes in as what the fit before
 // the scan handed on and comes out as what the scan's last fit hands on. `positions`
 // receives the number of positions fitted one by one in scan order (all of them, unless
-// the source passed over positions in a silent scan: then 0).
+// the source passed over positions in a silent scan: then 0). `peaks`, when given, takes
+// every position's LOD and so finds each group's peak.
 double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, ScanForm form, int64_t perm,
-                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions);
+                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions,
+                  ScanPeaks* peaks = nullptr);
 
 }  // namespace lodscan

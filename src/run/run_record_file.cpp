@@ -14,6 +14,7 @@
 #include "input/same_file.h"
 #include "report/run_end.h"
 #include "run/command_line.h"
+#include "run/effects_table.h"
 #include "run/scan_position_count.h"
 
 namespace lodscan {
@@ -51,6 +52,8 @@ FieldTable FirstRows(const InputSession& session, const RunOptions& options, con
   AddInput(rows, session.inputs, "PARAMETER FILE", "parameter_file", "parameter_sha256");
   rows.Add("result_file", result);
   rows.Add("trait", std::to_string(in.ITRAIT));
+  // A folder whose manifest names its population; without one the cross is a backcross.
+  if (in.crossNamed) rows.Add("cross", CrossCode(in.cross));
   rows.Add("step", RoundTripText(in.SCANSTEP));
   rows.Add("grid", in.grid == ScanGrid::Markers ? "markers" : "default");
   rows.Add("positions", std::to_string(ScanPositionCount(in, in.SCANSTEP)));
@@ -106,7 +109,12 @@ std::string RunRecordName(const std::string& result) {
 void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in) {
   char result[TEXT_LEN + 1];
   ResolveResultFile(session, in.RESFILE, TEXT_LEN, result);
-  if (!IsOtherThanRegularFile(result)) WriteRecord(session, options, in, result);
+  const bool regular = !IsOtherThanRegularFile(result);
+  const std::string effects = EffectsTableName(result);
+  if (regular) {
+    RefuseInputAsEffectsTable(session, effects);
+    WriteRecord(session, options, in, result);
+  }
   std::FILE* file = nullptr;
   try {
     file = OpenResolvedResult(session, result);
@@ -119,6 +127,10 @@ void OpenResultAndRecord(InputSession& session, const RunOptions& options, const
     throw;
   }
   session.out.AttachResult(file, result);
+  if (regular) {
+    RemoveEarlierEffectsTable(effects);
+    session.out.effectsTable = effects;
+  }
 }
 
 }  // namespace lodscan

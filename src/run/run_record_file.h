@@ -21,7 +21,10 @@ std::string RunRecordName(const std::string& result);
 // result file is opened, so that a record that cannot be written ends the run with a
 // write error while the result file is still as it was; when the result file then cannot
 // be opened, the record goes again. A result file that is not a regular file (a device such
-// as /dev/null, a pipe) gets no record. Both are attached to the session's output.
+// as /dev/null, a pipe) gets no record. Both are attached to the session's output. The
+// effects table's name (effects_table.h) is refused, like the record's, when it leads to an
+// input, and once the result file is open an earlier table of that name is removed and
+// the name given to the output.
 void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in);
 
 }  // namespace lodscan

@@ -21,11 +21,15 @@
 #include "report/run_end.h"
 #include "run/command_line.h"
 #include "run/console_answers.h"
+#include "run/effects_table.h"
 #include "run/fit_source.h"
 #include "run/fixed_genes.h"
 #include "run/fixed_genes_fit.h"
+#include "run/folder_manifest.h"
 #include "run/genome_scan.h"
+#include "run/group_names.h"
 #include "run/missing_trait.h"
+#include "run/peak_effects.h"
 #include "run/scan_plan.h"
 #include "run/progress_display.h"
 #include "run/run_record_file.h"
@@ -97,6 +101,14 @@ LikelihoodMode ModeOfRun() {
   return LikelihoodMode::Fast;
 }
 
+// The genotype effect at every group's peak of the real data's scan, beside the result file.
+void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn& y, const ScanPeaks& peaks) {
+  const std::string& name = session.out.effectsTable;
+  if (name.empty()) return;
+  const GroupNames names = NamesOfGroups(in, MANIFEST_NAME, session.data.name);
+  WriteEffectsTable(name, EffectsTableText(in, EffectsAtPeaks(in, y, peaks.Peaks(), names)));
+}
+
 // One thread: every fit made in turn on the main thread, no worker started.
 std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
                                          int threads) {
@@ -135,9 +147,11 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   const double LH0 = FitWithoutQtl(run, 0, *y, inputs.NFREE_FILE);
   WriteNullFitConsoleLine(out, LH0);
   WriteNullFitResultLine(out, LH0, run.carried.point.X);
+  ScanPeaks peaks;
   const double LHMAX =
-      GenomeScan(out, inputs, *plan, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions);
+      GenomeScan(out, inputs, *plan, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions, &peaks);
   WriteMaximumLine(out, LHMAX, LH0);
+  WriteEffects(session, inputs, *y, peaks);
   if (inputs.NFIX == 0) PermutationTest(run);
   out.CloseResult();
   out.record.Add("complete", "TRUE");
@@ -203,6 +217,7 @@ void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& opti
   } else {
     PlaceFixOption(session, options.fix, in);
   }
+  ReadFolderManifest(session, in, MANIFEST_NAME);
 }
 
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {

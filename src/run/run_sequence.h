@@ -9,7 +9,8 @@ namespace lodscan {
 
 // The three input files read and checked, in the order of a run: the control file's head,
 // the data file with its groups, the parameter file, the fixed genes (from the control
-// file, or from --fix in its place: fixed_genes.h).
+// file, or from --fix in its place: fixed_genes.h); then the folder manifest beside them
+// (folder_manifest.h).
 void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options = RunOptions{});
 
 // The input stage of a run: the input files read and checked, the individuals without a

@@ -213,7 +213,8 @@ TEST(CommandLine, HelpTellsTheFilesQuestionsOptionsAndEnvironment) {
                            "number of permutations", "--step S", "--permutations N", "--quiet", "--help",
                            "--version", "--fix LABEL@cM", "--grid markers", "LODSCAN_THREADS",
                            "LODSCAN_EXACT", "LODSCAN_CHECK_FAST", "user-guide.md", "share/doc/lodscan",
-                           "run record", "lodscan-import", "lodscan-report"}) {
+                           "run record", "lodscan-import", "lodscan-report", "NAME.effects.tsv", "analysis.tsv",
+                           "riself"}) {
     EXPECT_NE(run.out.find(text), std::string::npos) << text << " not in\n" << run.out;
   }
   EXPECT_TRUE(FilesIn(box).empty()) << "--help reads and makes no file";

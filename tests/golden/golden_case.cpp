@@ -16,6 +16,7 @@ const char* const ERR = "stderr.txt";
 const char* const STATUS = "status.txt";
 const char* const RESULT = "expected.res";
 const char* const RECORD = "expected.run.tsv";
+const char* const EFFECTS = "expected.effects.tsv";
 
 constexpr int RESULT_NAME_LINE = 13;
 
@@ -40,7 +41,8 @@ std::string ResultName(const std::string& control) {
 }
 
 bool IsRecordedOutput(const std::string& name) {
-  return name == ANSWERS || name == OUT || name == ERR || name == STATUS || name == RESULT || name == RECORD;
+  return name == ANSWERS || name == OUT || name == ERR || name == STATUS || name == RESULT || name == RECORD ||
+         name == EFFECTS;
 }
 
 }  // namespace
@@ -65,6 +67,8 @@ GoldenCase LoadCase(const std::filesystem::path& folder) {
   if (std::filesystem::exists(folder / RESULT)) c.result = ReadFile(folder / RESULT);
   c.recordName = std::filesystem::path(c.resultName).replace_extension(".run.tsv").string();
   if (std::filesystem::exists(folder / RECORD)) c.record = ReadFile(folder / RECORD);
+  c.effectsName = std::filesystem::path(c.resultName).replace_extension(".effects.tsv").string();
+  if (std::filesystem::exists(folder / EFFECTS)) c.effects = ReadFile(folder / EFFECTS);
   return c;
 }
 

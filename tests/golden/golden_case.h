@@ -19,11 +19,13 @@ struct GoldenCase {
   std::optional<std::string> result;   // its expected content; none: no result file
   std::string recordName;              // the run record beside it: NAME.run.tsv
   std::optional<std::string> record;   // its expected content; none: no run record
+  std::string effectsName;             // the effects table beside it: NAME.effects.tsv
+  std::optional<std::string> effects;  // its expected content; none: no effects table
 };
 
 // Reads a case folder: answers.txt, stdout.txt, stderr.txt, status.txt and, when the run
-// writes them, expected.res and expected.run.tsv; every other file is an input. Throws
-// when a file is missing.
+// writes them, expected.res, expected.run.tsv and expected.effects.tsv; every other file is
+// an input. Throws when a file is missing.
 GoldenCase LoadCase(const std::filesystem::path& folder);
 
 // The names of the files in a folder, sorted.

@@ -1,5 +1,6 @@
 // Recorded runs of the program, compared byte for byte: console, standard error, exit
-// status, result file and run record, for every case of the table and every thread setting.
+// status, result file, run record and effects table, for every case of the table and every
+// thread setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,9 +73,13 @@ TEST_P(GoldenRun, SameBytesAsRecorded) {
     EXPECT_TRUE(box.Exists(expected.recordName)) << "no run record " << expected.recordName;
     ExpectSameBytes("run record " + expected.recordName, *expected.record, box.Read(expected.recordName));
   }
+  if (expected.effects) {
+    EXPECT_TRUE(box.Exists(expected.effectsName)) << "no effects table " << expected.effectsName;
+    ExpectSameBytes("effects table " + expected.effectsName, *expected.effects, box.Read(expected.effectsName));
+  }
 
-  // The inputs stay as they were, and the result file and its run record are the only files
-  // added.
+  // The inputs stay as they were, and the result file, its run record and its effects table
+  // are the only files added.
   std::vector<std::string> files;
   for (const auto& [name, content] : expected.inputs) {
     ExpectSameBytes("input file " + name, content, box.Read(name));
@@ -82,6 +87,7 @@ TEST_P(GoldenRun, SameBytesAsRecorded) {
   }
   if (expected.result) files.push_back(expected.resultName);
   if (expected.record) files.push_back(expected.recordName);
+  if (expected.effects) files.push_back(expected.effectsName);
   std::sort(files.begin(), files.end());
   EXPECT_EQ(FileNames(box.dir()), files);
 }

@@ -2,8 +2,8 @@
 # Records the expected outputs of golden cases with the given lodscan program: for each case
 # folder, its input files are copied to an empty temporary folder, the program runs there
 # with answers.txt as standard input, and standard output, standard error, the exit status,
-# the result file (named on line 13 of lodscan.par) and its run record (NAME.run.tsv) are
-# written back into the case folder. Only for a deliberate change of the program's output:
+# the result file (named on line 13 of lodscan.par), its run record (NAME.run.tsv) and its
+# effects table (NAME.effects.tsv) are written back into the case folder. Only for a deliberate change of the program's output:
 # see README.md.
 #
 #   sh tests/golden/record.sh build/src/lodscan [case ...]
@@ -20,7 +20,7 @@ for name in "$@"; do
   work=$(mktemp -d)
   for f in "$case_dir"/*; do
     case $(basename "$f") in
-      answers.txt | stdout.txt | stderr.txt | status.txt | expected.res | expected.run.tsv) ;;
+      answers.txt | stdout.txt | stderr.txt | status.txt | expected.res | expected.run.tsv | expected.effects.tsv) ;;
       *) cp "$f" "$work/" ;;
     esac
   done
@@ -29,16 +29,18 @@ for name in "$@"; do
   (cd "$work" && env -u LODSCAN_THREADS "$program" < "$case_dir/answers.txt" > "$case_dir/stdout.txt" \
     2> "$case_dir/stderr.txt") || status=$?
   echo "$status" > "$case_dir/status.txt"
-  # The run record: the result file's name without its extension, then .run.tsv.
+  # The run record and the effects table: the result file's name without its extension, then
+  # .run.tsv and .effects.tsv.
   base=$(basename "$result")
   case $base in
-    ?*.*) record=${base%.*}.run.tsv ;;
-    *) record=$base.run.tsv ;;
+    ?*.*) stem=${base%.*} ;;
+    *) stem=$base ;;
   esac
-  if [ "$(dirname "$result")" != . ]; then record=$(dirname "$result")/$record; fi
-  rm -f "$case_dir/expected.res" "$case_dir/expected.run.tsv"
+  if [ "$(dirname "$result")" != . ]; then stem=$(dirname "$result")/$stem; fi
+  rm -f "$case_dir/expected.res" "$case_dir/expected.run.tsv" "$case_dir/expected.effects.tsv"
   if [ -f "$work/$result" ]; then cp "$work/$result" "$case_dir/expected.res"; fi
-  if [ -f "$work/$record" ]; then cp "$work/$record" "$case_dir/expected.run.tsv"; fi
+  if [ -f "$work/$stem.run.tsv" ]; then cp "$work/$stem.run.tsv" "$case_dir/expected.run.tsv"; fi
+  if [ -f "$work/$stem.effects.tsv" ]; then cp "$work/$stem.effects.tsv" "$case_dir/expected.effects.tsv"; fi
   rm -rf "$work"
   echo "$name: status $status"
 done

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "map_setup.h"
 
 namespace lodscan {
@@ -55,6 +57,53 @@ TEST_F(QtlProbability, FlankingMarkerRows) {
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(P(c.ind, 1, c.pos), c.expected, TOL) << c.what;
+  }
+}
+
+// The population's fraction between the position and each flanking marker: one meiosis's
+// for a backcross and doubled haploids (the same bits), the lines' R = 2r / (1 + 2r) by
+// selfing and R = 4r / (1 + 6r) by sib mating, r Haldane's over the distance on the map.
+TEST_F(QtlProbability, InbredLinesTakeTheLinesFraction) {
+  const long double r5 = R5, r15 = 1.0L - ONE_MINUS_R15;
+  const auto selfing = [](long double r) { return 2 * r / (1 + 2 * r); };
+  const auto sibbing = [](long double r) { return 4 * r / (1 + 6 * r); };
+  // Codes 1 and 1 at 5 cM each side; 1 at 5 cM and 3 at 15 cM; 1 on the right at 15 cM only.
+  const auto both = [](long double a) { return (1 - a) * (1 - a) / ((1 - a) * (1 - a) + a * a); };
+  const auto apart = [](long double a, long double b) { return (1 - a) * b / ((1 - a) * b + a * (1 - b)); };
+  const struct {
+    CrossType cross;
+    long double r5, r15;
+  } crosses[] = {
+      {CrossType::RilSelfing, selfing(r5), selfing(r15)},
+      {CrossType::RilSibMating, sibbing(r5), sibbing(r15)},
+  };
+  for (const auto& c : crosses) {
+    in.cross = c.cross;
+    EXPECT_NEAR(P(1, 1, 5.0), static_cast<double>(both(c.r5)), TOL) << CrossCode(c.cross);
+    EXPECT_NEAR(P(2, 1, 5.0), static_cast<double>(apart(c.r5, c.r15)), TOL) << CrossCode(c.cross);
+    EXPECT_NEAR(P(3, 1, 5.0), static_cast<double>(1 - c.r15), TOL) << CrossCode(c.cross);
+    EXPECT_EQ(P(1, 1, 10.0), 1.0) << CrossCode(c.cross) << ": at a typed marker";
+  }
+  in.cross = CrossType::Backcross;
+  const double bc[] = {P(1, 1, 5.0), P(2, 1, 5.0), P(3, 1, 5.0), P(2, 1, 17.0)};
+  in.cross = CrossType::DoubledHaploid;
+  const double dh[] = {P(1, 1, 5.0), P(2, 1, 5.0), P(3, 1, 5.0), P(2, 1, 17.0)};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(std::memcmp(&bc[k], &dh[k], sizeof(double)), 0) << k;
+  EXPECT_NEAR(bc[2], ONE_MINUS_R15, TOL);
+}
+
+// The lines' fraction is taken over the distance to the nearest typed marker, so a marker
+// untyped in the individual changes nothing: the lines of a population are recombinant
+// between two loci in the share R(r) of their distance, whatever lies between.
+TEST_F(QtlProbability, UntypedMarkerBetweenChangesNothingForInbredLines) {
+  for (CrossType cross : {CrossType::RilSelfing, CrossType::RilSibMating, CrossType::Backcross}) {
+    in.cross = cross;
+    SetMap({1, 1, 1, 1}, {0.0, 10.0, 20.0, 30.0});
+    SetCodes(1, {1, 0, 3, 3});
+    const double with = P(1, 1, 5.0);
+    SetMap({1, 1, 1}, {0.0, 20.0, 30.0});
+    SetCodes(1, {1, 3, 3});
+    EXPECT_EQ(P(1, 1, 5.0), with) << CrossCode(cross);
   }
 }
 

@@ -1,43 +1,24 @@
-// The populations of two genotypes the import takes, and their words.
+// The population's words at the import: --cross in any case, and its description for the summary.
 #include "import/cross_type.h"
 
 #include <cctype>
 
 namespace lodscan::import {
 
-namespace {
-
-struct Kind {
-  CrossType type;
-  const char* word;
-  const char* description;
-};
-
-constexpr Kind KINDS[] = {{CrossType::Backcross, "bc", "backcross"},
-                          {CrossType::DoubledHaploid, "dh", "doubled haploids"},
-                          {CrossType::RilSelfing, "riself", "recombinant inbred lines by selfing"},
-                          {CrossType::RilSibMating, "risib", "recombinant inbred lines by sib mating"}};
-
-const Kind& KindOf(CrossType type) {
-  for (const Kind& k : KINDS) {
-    if (k.type == type) return k;
+std::string CrossDescription(CrossType type) {
+  switch (type) {
+    case CrossType::DoubledHaploid: return "doubled haploids";
+    case CrossType::RilSelfing: return "recombinant inbred lines by selfing";
+    case CrossType::RilSibMating: return "recombinant inbred lines by sib mating";
+    case CrossType::Backcross: break;
   }
-  return KINDS[0];
+  return "backcross";
 }
-
-}  // namespace
-
-std::string CrossWord(CrossType type) { return KindOf(type).word; }
-
-std::string CrossDescription(CrossType type) { return KindOf(type).description; }
 
 std::optional<CrossType> CrossOfWord(std::string_view word) {
   std::string lower;
   for (char c : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const Kind& k : KINDS) {
-    if (lower == k.word) return k.type;
-  }
-  return std::nullopt;
+  return CrossOfCode(lower);
 }
 
 }  // namespace lodscan::import

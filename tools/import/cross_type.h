@@ -1,19 +1,18 @@
-// The populations of two genotypes the import takes: backcross, doubled haploids, recombinant inbred lines.
+// The population's words at the import: --cross in any case, and its description for the summary.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/cross_type.h"
+
 namespace lodscan::import {
 
-// Between two loci r cM apart by Haldane's map function, the share of the population whose
-// genotypes differ there: r for a backcross and doubled haploids (one meiosis), 2r/(1 + 2r)
-// for inbred lines by selfing and 4r/(1 + 6r) by sib mating.
-enum class CrossType { Backcross, DoubledHaploid, RilSelfing, RilSibMating };
+using lodscan::CrossType;
 
 // The word of the folder's manifest and of --cross: bc, dh, riself, risib (R/qtl's class names).
-std::string CrossWord(CrossType type);
+inline std::string CrossWord(CrossType type) { return CrossCode(type); }
 
 // "backcross", "doubled haploids", "recombinant inbred lines by selfing", "... by sib mating".
 std::string CrossDescription(CrossType type);

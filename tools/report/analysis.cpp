@@ -56,6 +56,7 @@ GroupReport ReportGroup(const GroupScan& scan, const Analysis& a, const std::vec
   const std::optional<double> lowest = a.thresholds.Lowest();
   g.labelled = lowest && g.peak.lod > *lowest;
   if (map != nullptr) WithMap(g, *map, names);
+  if (facts.effects != nullptr) g.effect = facts.effects->Of(scan.group);
   return g;
 }
 
@@ -115,8 +116,10 @@ void RunState(Analysis& a, const ResultFile& result, const RunFacts& facts) {
     a.leftOut = facts.manifest->leftOut;
     if (!facts.manifest->wholeGenome) a.scope = ThresholdScope::ChosenChromosomes;
   }
+  if (facts.effects != nullptr && facts.effects->Present()) a.effectsFile = facts.effects->file;
   if (facts.record == nullptr || !facts.record->Present()) return;
   a.recordFile = facts.record->file;
+  a.cross = facts.record->cross;
   a.fixedGenes = !facts.record->fixedGenes.empty();
   if (facts.record->Stopped()) {
     a.stopped = StoppedRun{result.permutationMaxima.size(), facts.record->permutationsAsked};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "report/effects_file.h"
 #include "report/folder_manifest.h"
 #include "report/group_peak.h"
 #include "report/marker_map.h"
@@ -32,6 +33,7 @@ struct RunFacts {
   const FolderManifest* manifest = nullptr;  // null: no folder manifest
   std::optional<double> fixedGenesLod;       // taken off the result file's LODs (see conditional_lod.h)
   std::vector<int> chosen;                   // --chr: the groups shown, ascending; empty: every group
+  const EffectsTable* effects = nullptr;     // null: no effects table
 };
 
 // Over what the permutation maxima were taken: the whole genome, or the chromosomes the
@@ -50,6 +52,7 @@ struct GroupReport {
   bool labelled = false;     // above the lowest threshold; without one, among the UNTESTED_LABELS highest peaks
   std::string nearestMarker;  // with a map: the name (or "marker k") of the marker nearest the peak
   std::optional<double> nearestPosition;  // its position, with a map
+  const PeakEffect* effect = nullptr;     // the effect at the peak, from the effects table; null: none
 
   // The chromosome's name, else the label, else "group g".
   std::string Caption() const;
@@ -75,6 +78,8 @@ struct StoppedRun {
 struct Analysis {
   std::string recordFile;             // the run record, when there is one
   std::string manifestFile;           // the folder manifest, when there is one
+  std::string effectsFile;            // the effects table, when there is one
+  std::string cross;                  // the run record's population, when it names one
   std::vector<std::string> leftOut;   // the CSV's chromosomes the folder does not hold
   Thresholds thresholds;
   ThresholdScope scope = ThresholdScope::Genome;

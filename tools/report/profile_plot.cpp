@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "report/effect_text.h"
 #include "report/nice_scale.h"
 #include "report/text_measure.h"
 
@@ -397,12 +398,16 @@ std::string PeakText(const GroupReport& g) {
   return text;
 }
 
-// A peak's label: its LOD and position, under it the nearest marker; both centred on `x`
-// with their top at `top`.
+// A peak's label: its LOD and position, under it the nearest marker and, from the effects
+// table, the effect there with its unit; both centred on `x` with their top at `top`.
 std::vector<SceneText> PeakLabel(const GroupReport& g, double x, double top) {
   std::vector<SceneText> lines;
   lines.push_back(Text("peak-label", PeakText(g), 11, x, top, Align::Centre));
-  const std::string marker = g.nearestMarker.empty() ? "marker " + std::to_string(g.peak.marker) : g.nearestMarker;
+  std::string marker = g.nearestMarker.empty() ? "marker " + std::to_string(g.peak.marker) : g.nearestMarker;
+  if (g.effect != nullptr && g.effect->effect) {
+    const std::string unit = UnitWords(*g.effect);
+    marker += " " + EffectText(*g.effect, 1) + (unit.empty() ? "" : " " + unit);
+  }
   lines.push_back(Text("peak-label", marker, 11, x, top + lines[0].height, Align::Centre));
   for (SceneText& t : lines) t.halo = true;
   return lines;

@@ -53,6 +53,7 @@ RunRecord ReadRunRecordFile(const std::string& file) {
   }
   record.fixedGenes = FixedGenes(rows);
   if (const FieldTableRow* lh = rows.Find("fixed_genes_lh")) record.fixedGenesLikelihood = rows.Number(*lh);
+  if (const FieldTableRow* cross = rows.Find("cross")) record.cross = cross->value;
   return record;
 }
 

@@ -23,6 +23,7 @@ struct RunRecord {
   bool complete = false;                       // the run ended normally
   std::vector<FixedGene> fixedGenes;           // in the record's order
   std::optional<double> fixedGenesLikelihood;  // log10 likelihood with the fixed genes alone
+  std::string cross;                           // the population the folder manifest named; empty: none (a backcross)
 
   bool Present() const { return !file.empty(); }
   // A record without its 'complete' row: the run stopped early (a message, an error, a kill).

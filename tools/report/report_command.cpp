@@ -35,17 +35,19 @@ std::vector<std::string> MarkerNames(const ReportInputs& in, const MarkerMap& ma
   return ReadMarkerNames(table, map);
 }
 
-// The run's own files beside the result file: its record and the folder's manifest,
-// checked against the result file and the map.
+// The run's own files beside the result file: its record, the folder's manifest and the
+// effects table, checked against the result file and the map.
 struct RunFiles {
   RunRecord record;
   FolderManifest manifest;
+  EffectsTable effects;
 };
 
 RunFiles ReadRunFiles(const ReportInputs& in, const ResultFile& result, const MarkerMap* map) {
-  RunFiles files{ReadRunRecord(in.resultFile), ReadFolderManifest(in.resultFile)};
+  RunFiles files{ReadRunRecord(in.resultFile), ReadFolderManifest(in.resultFile), ReadEffectsTable(in.resultFile)};
   CheckRecordAgainstResult(files.record, result, map);
   if (files.manifest.Present() && map != nullptr) CheckManifestAgainstMap(files.manifest, *map);
+  CheckEffectsAgainstResult(files.effects, result);
   return files;
 }
 
@@ -67,7 +69,7 @@ void Report(const ReportOptions& options, std::ostream& out) {
   }
   const MarkerMap* mapOrNull = map ? &*map : nullptr;
   const RunFiles files = ReadRunFiles(in, result, mapOrNull);
-  RunFacts facts{&files.record, &files.manifest, FixedGenesLod(result, files.record), {}};
+  RunFacts facts{&files.record, &files.manifest, FixedGenesLod(result, files.record), {}, &files.effects};
   if (!chromosomes.empty()) facts.chosen = ChooseGroups(chromosomes, files.manifest, mapOrNull);
   if (facts.fixedGenesLod) SubtractLod(result, *facts.fixedGenesLod);
   const Analysis analysis = Analyse(result, mapOrNull, names, facts, choices);

@@ -30,6 +30,15 @@ std::string Cell(std::string text) {
 
 const char* Logical(bool v) { return v ? "TRUE" : "FALSE"; }
 
+std::string OrNa(const std::optional<double>& v) { return v ? fmt::format("{}", *v) : NA; }
+
+// The effect at the peak, its standard error, the share of variance, the scale and the unit.
+std::string EffectCells(const PeakEffect* e) {
+  if (e == nullptr) return "NA\tNA\tNA\tNA\tNA\n";
+  return fmt::format("{}\t{}\t{}\t{}\t{}\n", OrNa(e->effect), OrNa(e->standardError), OrNa(e->varianceExplained),
+                     e->scale, Cell(e->unit));
+}
+
 const char* Over(const Analysis& a) { return a.scope == ThresholdScope::Genome ? "genome" : "chosen chromosomes"; }
 
 }  // namespace
@@ -47,15 +56,17 @@ std::string ProfileTable(const Analysis& analysis) {
 std::string PeakTable(const Analysis& analysis) {
   std::string out =
       "group\tlabel\tlod\tposition\tmarker\tmarker_position\tnearest_marker\tinterval_from\tinterval_to\tp_value\t"
-      "significant\tlabelled\tchromosome\tinterval\tp_over\tprovisional\tconditional\n";
+      "significant\tlabelled\tchromosome\tinterval\tp_over\tprovisional\tconditional\teffect\teffect_se\t"
+      "variance_explained\teffect_scale\teffect_unit\n";
   const std::string interval = IntervalName(analysis.interval);
   for (const GroupReport& g : analysis.groups) {
     const std::optional<int> marker = g.peak.marker >= 1 ? std::optional<int>(g.peak.marker) : std::nullopt;
     out += fmt::format("{}\t{}\t{:.5f}\t{:.2f}\t{}\t{}\t{}\t{:.2f}\t{:.2f}\t{}\t{}\t{}\t", g.group, OrNa(g.label),
                        g.peak.lod, g.peak.position, OrNa(marker), OrNa(g.markerPosition, 2), Cell(g.nearestMarker),
                        g.peak.from, g.peak.to, OrNa(g.pValue, 4), Logical(g.significant), Logical(g.labelled));
-    out += fmt::format("{}\t{}\t{}\t{}\t{}\n", Cell(g.chromosome), interval, g.pValue ? Over(analysis) : NA,
+    out += fmt::format("{}\t{}\t{}\t{}\t{}\t", Cell(g.chromosome), interval, g.pValue ? Over(analysis) : NA,
                        Logical(g.pValue && analysis.provisional), Logical(analysis.fixedGenesLod.has_value()));
+    out += EffectCells(g.effect);
   }
   return out;
 }

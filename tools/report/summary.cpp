@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include "report/effect_text.h"
+
 #include <algorithm>
 #include <iterator>
 #include <optional>
@@ -48,9 +50,20 @@ std::string GeneText(const FixedGene& gene, const FixedGroup& group) {
   return fmt::format("{} at {:.2f} cM (group {})", group.Caption(), gene.position, gene.group);
 }
 
-// What the run record and the folder manifest add: fixed genes, a stopped run, a subset.
+// The populations other than a backcross, as the run record names them.
+std::string PopulationText(const std::string& cross) {
+  if (cross == "dh") return "doubled haploids (dh), one meiosis";
+  if (cross == "riself") return "recombinant inbred lines by selfing (riself), recombination R = 2r/(1 + 2r)";
+  if (cross == "risib") return "recombinant inbred lines by sib mating (risib), recombination R = 4r/(1 + 6r)";
+  return cross;
+}
+
+// What the run record and the folder manifest add: the population, fixed genes, a stopped
+// run, a subset.
 std::string Notes(const Analysis& a) {
   std::string out;
+  if (!a.cross.empty() && a.cross != "bc")
+    out += Wrapped("Population (" + a.recordFile + "): " + PopulationText(a.cross) + ".");
   if (a.fixedGenes) {
     std::vector<std::string> genes;
     for (const FixedGroup& g : a.fixed)
@@ -228,6 +241,35 @@ std::string Unscanned(const Analysis& a) {
   return out + "\n";
 }
 
+// The effects table's rows of the shown groups: effect +- standard error and % var.
+std::string EffectLines(const Analysis& a) {
+  std::vector<const GroupReport*> rows;
+  for (const GroupReport& g : a.groups)
+    if (g.effect != nullptr) rows.push_back(&g);
+  if (rows.empty()) return "";
+  const PeakEffect& first = *rows.front()->effect;
+  std::string legend = "Effects at the peaks (" + a.effectsFile +
+                       "): genotype 1 less the other genotype, +- its standard error, on " + ScaleWords(first) +
+                       "; % var: the share of the trait's variance the model at the peak explains.";
+  if (a.fixedGenes) legend += " The model at each peak holds the fixed genes beside the scanned gene.";
+  std::string out = "\n" + Wrapped(legend);
+  const Columns c = ColumnsOf(a);
+  size_t effect = 6, se = 2;
+  for (const GroupReport* g : rows) {
+    effect = std::max(effect, EffectText(*g->effect, 2).size());
+    se = std::max(se, StandardErrorText(*g->effect, 2).size());
+  }
+  out += WithoutTrailingBlanks(fmt::format("{:>5} {:>{}} {:>{}} +- {:<{}} {:>7}", "group", c.chromosomes ? "chr" : "label",
+                                           c.name, "effect", effect, "SE", se, "% var"));
+  for (const GroupReport* g : rows) {
+    const std::string name = c.chromosomes ? g->chromosome : g->label ? std::to_string(*g->label) : "-";
+    out += WithoutTrailingBlanks(fmt::format("{:5} {:>{}} {:>{}} +- {:<{}} {:>7}", g->group, name, c.name,
+                                             EffectText(*g->effect, 2), effect, StandardErrorText(*g->effect, 2), se,
+                                             OrDash(g->effect->varianceExplained, 2)));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string Wrapped(const std::string& text, size_t width) {
@@ -249,7 +291,7 @@ std::string Wrapped(const std::string& text, size_t width) {
 
 std::string FormatSummary(const ResultFile& result, const MarkerMap* map, const Analysis& analysis) {
   return Counts(result, map, analysis) + Notes(analysis) + "\n" + ThresholdLines(analysis) + "\n" +
-         PeakTable(analysis) + Unscanned(analysis);
+         PeakTable(analysis) + Unscanned(analysis) + EffectLines(analysis);
 }
 
 }  // namespace lodscan::report_tool

@@ -45,7 +45,7 @@ TEST(ResultTables, WrittenByTheCommandAndReadBack) {
       {"peaks.tsv",
        {"group", "label", "lod", "position", "marker", "marker_position", "nearest_marker", "interval_from",
         "interval_to", "p_value", "significant", "labelled", "chromosome", "interval", "p_over", "provisional",
-        "conditional"},
+        "conditional", "effect", "effect_se", "variance_explained", "effect_scale", "effect_unit"},
        2},
       {"thresholds.tsv", {"alpha", "lod", "permutations", "least_permutations", "over", "provisional"}, 3},
       {"permutations.tsv", {"permutation", "max_lod"}, 2},

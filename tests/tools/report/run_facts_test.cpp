@@ -111,6 +111,10 @@ class ExampleRun {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The last cells of a peaks.tsv row without an effects table: no effect, standard error,
+// share of variance, scale or unit.
+const std::string NO_EFFECTS_TABLE = "\tNA\tNA\tNA\tNA\tNA\n";
+
 // Whether the summary says `words`, however its lines are wrapped.
 bool Says(std::string text, const std::string& words) {
   std::replace(text.begin(), text.end(), '\n', ' ');
@@ -299,7 +303,7 @@ TEST(RunFacts, ASubsetOfTheGenomeHasNoGenomeWideThresholds) {
   EXPECT_TRUE(Says(report.out, "p: over the chosen chromosomes, (1 + permutation maxima >= peak LOD) / (1 + "
                                "permutations)."));
   EXPECT_TRUE(Contains(run.Read("tables/thresholds.tsv"), "0.05\t1.85297\t20\t20\tchosen chromosomes\tFALSE\n"));
-  EXPECT_TRUE(Contains(run.Read("tables/peaks.tsv"), "\tchosen chromosomes\tFALSE\tFALSE\n"));
+  EXPECT_TRUE(Contains(run.Read("tables/peaks.tsv"), "\tchosen chromosomes\tFALSE\tFALSE" + NO_EFFECTS_TABLE));
   EXPECT_FALSE(Contains(run.Read("tables/peaks.tsv"), "\tgenome\t"));
 }
 
@@ -315,7 +319,7 @@ TEST(RunFacts, AStoppedRunHasProvisionalThresholds) {
   EXPECT_EQ(run.Read("tables/thresholds.tsv"),
             "alpha\tlod\tpermutations\tleast_permutations\tover\tprovisional\n"
             "0.2\t1.53670\t5\t5\tgenome\tTRUE\n");
-  EXPECT_TRUE(Contains(run.Read("tables/peaks.tsv"), "\tgenome\tTRUE\tFALSE\n"));
+  EXPECT_TRUE(Contains(run.Read("tables/peaks.tsv"), "\tgenome\tTRUE\tFALSE" + NO_EFFECTS_TABLE));
 
   // A run stopped before the permutations were asked for.
   Rows early = RecordRows("0");
@@ -336,6 +340,32 @@ TEST(RunFacts, AStoppedRunHasProvisionalThresholds) {
 
 // A run with a fixed gene on chromosome 4 (group 3): its group is not scanned, and the LODs
 // shown are those of the scanned gene given the fixed one.
+// The population the run record names, when it is not a backcross.
+TEST(RunFacts, ThePopulationIsNamed) {
+  const struct {
+    std::string cross;  // empty: no cross row
+    std::string words;  // empty: nothing said
+  } cases[] = {
+      {"", ""},
+      {"bc", ""},
+      {"dh", "doubled haploids (dh), one meiosis."},
+      {"riself", "recombinant inbred lines by selfing (riself), recombination R = 2r/(1 + 2r)."},
+      {"risib", "recombinant inbred lines by sib mating (risib), recombination R = 4r/(1 + 6r)."},
+  };
+  for (const auto& c : cases) {
+    ExampleRun run(0, 5);
+    Rows rows = Complete(RecordRows("5"));
+    if (!c.cross.empty()) rows.insert(rows.begin() + 6, {"cross", "0", c.cross});
+    run.Record(rows);
+    const Outcome report = run.Report({});
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_EQ(Contains(report.out, "Population ("), !c.words.empty()) << c.cross << report.out;
+    if (!c.words.empty()) {
+      EXPECT_TRUE(Says(report.out, "Population (" + run.Path("hyper.run.tsv") + "): " + c.words)) << report.out;
+    }
+  }
+}
+
 TEST(RunFacts, FixedGenesGiveConditionalLods) {
   ExampleRun run(3, 0);
   Rows rows = RecordRows("0");
@@ -355,7 +385,7 @@ TEST(RunFacts, FixedGenesGiveConditionalLods) {
   EXPECT_FALSE(Contains(report.out, "Groups of the map not scanned")) << "the fixed gene's group is told as such\n"
                                                                       << report.out;
   EXPECT_TRUE(Contains(run.Read("tables/profile.tsv"), "1\t1\t3.30\t-6.44559\tNA\n")) << "0.55441 - 7";
-  EXPECT_TRUE(Contains(run.Read("tables/peaks.tsv"), "\tNA\tFALSE\tTRUE\n"));
+  EXPECT_TRUE(Contains(run.Read("tables/peaks.tsv"), "\tNA\tFALSE\tTRUE" + NO_EFFECTS_TABLE));
   EXPECT_TRUE(Contains(run.Read("fixed.svg"), "<svg")) << "drawn (its parts: ProfilePlot.AGroupOfFixedGenes)";
 
   // Without fixed_genes_lh (the run stopped before that fit) the LODs stay the file's, and say so.

@@ -1,0 +1,30 @@
+// The least-squares effect of genotype 1 at a place: the trait on the genotype probabilities there, in closed form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace lodscan {
+
+// Most probability columns a regression takes: the place's own and two fixed genes'.
+inline constexpr int MAX_EFFECT_COLUMNS = 3;
+
+struct EffectFit {
+  int32_t individuals = 0;
+  int32_t columns = 0;  // p: the intercept and the probability columns
+  // The coefficient of the first probability column, which is the difference of the two
+  // genotypes' means there (genotype 1 less the other), and its standard error
+  // sqrt(sigma^2 [(X'X)^-1]), sigma^2 = RSS / (n - p). None when the columns cannot be
+  // told apart (a column without spread, or one that others make up); no standard error
+  // when n - p is 0 or less.
+  std::optional<double> effect;
+  std::optional<double> standardError;
+};
+
+// Least squares of y(1..n) on an intercept and the columns prob(1..n) (1 to
+// MAX_EFFECT_COLUMNS of them), worked in extended precision about the means, so that a
+// trait far from 0 or probabilities near 0 and 1 lose nothing to cancellation.
+EffectFit FitEffect(const double* y, int32_t n, const std::vector<const double*>& columns);
+
+}  // namespace lodscan

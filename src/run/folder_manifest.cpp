@@ -1,0 +1,97 @@
+// What lodscan takes from the folder manifest analysis.tsv: the population, and the analysed trait's scale.
+#include "run/folder_manifest.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <variant>
+
+#include "core/field_table.h"
+#include "report/run_end.h"
+
+namespace lodscan {
+
+namespace {
+
+constexpr char MISSING[] = "NA";
+
+void Warn(Output& out, const std::string& message) {
+  out.Flush();
+  std::fprintf(stderr, "warning: %s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+// The line of a row: the header is line 1, and every row takes one line.
+int64_t LineOf(const FieldTable& table, const FieldRow* row) { return (row - table.Rows().data()) + 2; }
+
+[[noreturn]] void Refuse(Output& out, const std::string& manifest, const FieldTable& table, const FieldRow* row,
+                         const std::string& fault) {
+  const std::string message = manifest + ", line " + std::to_string(LineOf(table, row)) + ": " + fault;
+  ERRSTOP(out, message.c_str());
+}
+
+void ReadCross(Output& out, const std::string& manifest, const FieldTable& table, RunInputs& in) {
+  const FieldRow* row = table.Find("cross");
+  if (row == nullptr) return;
+  const std::optional<CrossType> cross = CrossOfCode(row->value);
+  if (!cross) {
+    Refuse(out, manifest, table, row,
+           "cross '" + row->value + "' is not a population lodscan analyses: bc, dh, riself or risib");
+  }
+  in.cross = *cross;
+  in.crossNamed = true;
+}
+
+// A finite number above 0, the whole text read.
+bool PositiveNumber(const std::string& text, double& value) {
+  if (text.empty() || text.find_first_of(" \t") != std::string::npos) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && std::isfinite(value) && value > 0.0;
+}
+
+void ReadTraitScale(Output& out, const std::string& manifest, const FieldTable& table, RunInputs& in) {
+  const int64_t c = in.ITRAIT;
+  if (const FieldRow* unit = table.Find("trait_unit", c); unit != nullptr && unit->value != MISSING) {
+    in.traitScale.unit = unit->value;
+  }
+  const FieldRow* row = table.Find("trait_scale", c);
+  if (row == nullptr || row->value == MISSING) return;
+  double factor = 0.0;
+  if (!PositiveNumber(row->value, factor)) {
+    Refuse(out, manifest, table, row,
+           "trait_scale '" + row->value + "' of trait column " + std::to_string(c) + " is not a number above 0");
+  }
+  const FieldRow* transform = table.Find("trait_transform", c);
+  if (transform == nullptr) transform = table.Find("transform");
+  in.traitScale.factor = factor;
+  in.traitScale.scale = transform != nullptr && transform->value == "log" ? EffectScale::Log10 : EffectScale::Measured;
+}
+
+}  // namespace
+
+void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest) {
+  std::error_code error;
+  if (!std::filesystem::exists(manifest, error)) return;
+  const std::string unused = manifest + " is not used for the cross and the trait's scale: ";
+  const std::string fallback = "; the cross is analysed as a backcross, and effects are on the analysed scale";
+  std::ifstream file(manifest, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!file) {
+    Warn(session.out, unused + "it cannot be read" + fallback);
+    return;
+  }
+  const std::variant<FieldTable, FieldTableFault> table = ParseFieldTable(text.str());
+  if (const auto* fault = std::get_if<FieldTableFault>(&table)) {
+    Warn(session.out, unused + "line " + std::to_string(fault->line) + ": " + fault->what + fallback);
+    return;
+  }
+  ReadCross(session.out, manifest, std::get<FieldTable>(table), in);
+  ReadTraitScale(session.out, manifest, std::get<FieldTable>(table), in);
+}
+
+}  // namespace lodscan

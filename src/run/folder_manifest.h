@@ -1,0 +1,21 @@
+// What lodscan takes from the folder manifest analysis.tsv: the population, and the analysed trait's scale.
+#pragma once
+
+#include <string>
+
+#include "core/run_inputs.h"
+#include "input/input_session.h"
+
+namespace lodscan {
+
+// Reads the folder manifest `manifest` (analysis.tsv beside the control file) into the
+// inputs: its `cross` row sets in.cross and in.crossNamed; the analysed trait's rows
+// (index ITRAIT: `trait_scale`, `trait_transform` or the folder's `transform`, and
+// `trait_unit`) set in.traitScale. No manifest, or none of these rows: a backcross, and
+// effects on the analysed scale, as for a folder made by hand. A manifest that is not a
+// field table is not used, with a warning on standard error. A cross other than bc, dh,
+// riself and risib, or a trait_scale that is not a number above 0, stops the run with a
+// message naming the file, the line and the value.
+void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest);
+
+}  // namespace lodscan
