@@ -28,7 +28,8 @@ struct RunInputs {
   int32_t NIND{}, NTRAIT{}, NMARK{}, NGROUP{}, ITRAIT{}, NFIX{}, NPAR{};
 
   // Phenotypes Y(i, t) (column ITRAIT transformed before the first fit), at least MAX_TRAIT
-  // columns, and genotype codes GENO(i, m).
+  // columns, a missing value (NA in the data file) a quiet NaN, and genotype codes GENO(i, m).
+  // Before the transformation the individuals without a value of trait ITRAIT are removed.
   RowTable<double> Y;
   RowTable<int16_t> GENO;
 

@@ -86,7 +86,7 @@ void CheckGenotypeCodes(InputSession& session, const RunInputs& in, int32_t i) {
 void ReadIndividuals(InputSession& session, RunInputs& in, std::vector<Dest>& dests) {
   for (int32_t i = 1; i <= in.NIND; ++i) {
     int n = 0;
-    for (int32_t t = 1; t <= in.NTRAIT; ++t) dests[n++] = DestOf(in.Y[i][t]);
+    for (int32_t t = 1; t <= in.NTRAIT; ++t) dests[n++] = DestOfTrait(in.Y[i][t]);
     for (int32_t m = 1; m <= in.NMARK; ++m) dests[n++] = DestOf(in.GENO[i][m]);
     FieldRead(session.data, in.INDFMT, TEXT_LEN, dests.data(), n);
     CheckGenotypeCodes(session, in, i);

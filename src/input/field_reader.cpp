@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "input/column_move.h"
 #include "input/format_text.h"
@@ -130,8 +131,20 @@ void ReadInteger(ReadState& st, const Edit& e, const Dest& d) {
   StoreInteger(d, v);
 }
 
+// The field's text is NA, blanks and tabs around it aside.
+bool IsMissingText(const char* text, size_t n) {
+  size_t begin = 0, end = n;
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return end - begin == 2 && text[begin] == 'N' && text[begin + 1] == 'A';
+}
+
 void ReadReal(ReadState& st, const Edit& e, const Dest& d) {
   const Span s = NumericSpan(st, e.width);
+  if (d.missingAllowed && IsMissingText(st.unit.line.data() + s.begin, static_cast<size_t>(s.end - s.begin))) {
+    *static_cast<double*>(d.p) = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
   double v = 0.0;
   const FieldStatus status = ParseRealField(st.unit.line.data() + s.begin, static_cast<size_t>(s.end - s.begin),
                                             st.blankZero, e.decimals, st.scale, v);

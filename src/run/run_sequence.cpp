@@ -28,6 +28,7 @@
 #include "run/folder_manifest.h"
 #include "run/genome_scan.h"
 #include "run/group_names.h"
+#include "run/missing_trait.h"
 #include "run/peak_effects.h"
 #include "run/scan_plan.h"
 #include "run/progress_display.h"
@@ -221,10 +222,12 @@ void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& opti
 
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
   ReadInputFiles(session, in, options);
+  const int32_t dropped = DropMissingTrait(session, in);
   TransformTrait(session.out, in);
   in.grid = options.grid;
   AskScanStep(session, options.step, in);
   OpenResultAndRecord(session, options, in);
+  if (dropped > 0) session.out.record.Add("individuals", std::to_string(in.NIND));
 }
 
 int RunProgram(int argc, char** argv) {

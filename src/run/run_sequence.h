@@ -13,9 +13,11 @@ namespace lodscan {
 // (folder_manifest.h).
 void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options = RunOptions{});
 
-// The input stage of a run: the input files read and checked, the trait transformed, the
-// scan step asked (or taken from the options) on the options' grid, and the result file
-// and its run record opened and attached to the session's output.
+// The input stage of a run: the input files read and checked, the individuals without a
+// value of the analysed trait left out (missing_trait.h), the trait transformed, the scan
+// step asked (or taken from the options) on the options' grid, and the result file and its
+// run record opened and attached to the session's output; when individuals were left out,
+// the record's `individuals` row counts those analysed.
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in);
 
 // Runs the whole program with the command-line arguments; returns the exit status.

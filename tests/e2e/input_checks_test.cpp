@@ -109,6 +109,11 @@ const std::vector<StopCase> STOP_CASES = {
     {"TooFewParameters",
      [](Inputs& in) { in.parameters.resize(4); },
      {" NUMBER OF PARAMETERS 4 IN FILE model.prm: THE MODEL NEEDS 9 TO 30"}},
+    {"NoValueOfTheTrait",
+     [](Inputs& in) {
+       for (auto& row : in.data.individuals) row.replace(0, 8, "      NA");
+     },
+     {" NO INDIVIDUAL HAS A VALUE OF TRAIT 1 IN DATA FILE cross.dat"}},
     {"VarianceHeldAtZero",
      [](Inputs& in) { Replace(in.parameters, 8, ParameterLine("VARIANCE", 9, 0, 0.0, 0.1, 0.0, 10.0)); },
      {" PARAMETER VARIANCE    : THE VARIANCE MUST START ABOVE 0 (FILE model.prm)"}},

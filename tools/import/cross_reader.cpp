@@ -53,14 +53,25 @@ void CheckRecordable(const Place& place, const std::string& what, std::string_vi
                   " cannot hold; rename it in the file");
 }
 
+std::string TransformWord(TraitTransform transform) {
+  switch (transform) {
+    case TraitTransform::Fixed: return "fixed";
+    case TraitTransform::Log: return "log";
+    case TraitTransform::Rank: return "rank";
+    case TraitTransform::None: break;
+  }
+  return "none";
+}
+
 Cross ReadCross(std::string_view text, const std::string& file, const CrossChoices& choices, std::uint64_t maxBytes) {
-  const DefaultTrait byDefault = choices.trait.empty() ? ChooseDefaultTrait(text, file, choices, maxBytes)
-                                                       : DefaultTrait{};
+  const DefaultTrait byDefault = choices.TraitNamed() ? DefaultTrait{}
+                                                      : ChooseDefaultTrait(text, file, choices, maxBytes);
   TextBuffer buffer(text);
   std::istream in(&buffer);
   CsvReader csv(in, file, maxBytes);
   Cross cross;
   cross.file = file;
+  cross.type = choices.cross;
   const CrossLayout layout = ReadMapRows(csv, choices, byDefault, cross);
   ReadIndividualRows(csv, layout, choices, cross);
   ResolveColocated(choices, cross);

@@ -16,14 +16,15 @@ namespace lodscan::import {
 struct CrossLayout {
   std::vector<std::string> names;  // row 1, blanks around them dropped
   int phenotypes = 0;              // the leading columns blank in row 2
-  int traitColumn = 0;             // from 0
+  std::vector<int> traitColumns;      // from 0, in the order of Cross::traits
+  std::vector<int> covariateColumns;  // from 0, in the order of Cross::covariates
   std::vector<int> markerColumns;  // from 0, in the order of Cross::markers
   long headerLine = 0;             // line of the names
   long mapLine = 0;                // line of the position row
 };
 
 // Reads rows 1 to 3: fills the layout and the markers and groups of the cross. Without a
-// trait named, the trait is `byDefault` (default_trait.h).
+// trait named, the traits are those of `byDefault` (default_trait.h).
 struct DefaultTrait;
 CrossLayout ReadMapRows(CsvReader& csv, const CrossChoices& choices, const DefaultTrait& byDefault, Cross& cross);
 

@@ -2,6 +2,7 @@
 #include "import/data_file_text.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/tool_error.h"
 #include "import/program_limits.h"
@@ -73,47 +74,96 @@ std::string PositionLines(const Cross& cross, std::string& format) {
   return Lines(format, items, perLine);
 }
 
-// One record per individual: the trait, a blank, one column per genotype code, on one line
-// when it fits FORMAT_LINE columns. A longer record goes on over further lines of
-// FORMAT_LINE codes each: the format's last group serves every further line.
-std::string IndividualLines(const Cross& cross, const WrittenTrait& trait, DataFileText& data) {
-  const RealField field = FitField(trait.values, trait.decimals);
+// "nX", or "X" for one.
+std::string Counted(int count, const std::string& field) {
+  return count == 1 ? field : std::to_string(count) + field;
+}
+
+// Where an individual's record puts its values: real fields of `field` in lines of
+// `perLine`, `full` such lines, then the last `onLast` reals, a blank and `codesOnLast`
+// genotype codes (none when the reals fill the line), then lines of FORMAT_LINE codes.
+struct RecordLayout {
+  RealField field;
+  int perLine = 1, full = 0, onLast = 1, codesOnLast = 0;
+};
+
+RecordLayout LayoutOf(const RealField& field, int reals, int markers) {
+  RecordLayout r{field};
+  r.perLine = std::max(1, FORMAT_LINE / field.width);
+  r.full = (reals - 1) / r.perLine;
+  r.onLast = reals - r.full * r.perLine;
+  r.codesOnLast = std::max(0, std::min(markers, FORMAT_LINE - r.onLast * field.width - 1));
+  return r;
+}
+
+// (Fw.d,1X,nI1) for one real of a record that fits a line; lines of reals first, as
+// k(pFw.d/), and the codes that do not fit the last line of reals in groups of FORMAT_LINE.
+std::string RecordFormat(const RecordLayout& r, int markers) {
+  const std::string real = Field('F', r.field.width, r.field.decimals);
+  std::string format = "(";
+  if (r.full == 1) format += Counted(r.perLine, real) + "/";
+  if (r.full > 1) format += std::to_string(r.full) + "(" + Counted(r.perLine, real) + "/),";
+  format += Counted(r.onLast, real);
+  if (r.codesOnLast > 0) format += ",1X," + std::to_string(r.codesOnLast) + "I1";
+  if (r.codesOnLast < markers) format += "/" + Repeated(FORMAT_LINE, "I1");
+  return format + ")";
+}
+
+std::string RealText(double v, const RealField& field) {
+  if (!std::isnan(v)) return FixedText(v, field);
+  return std::string(static_cast<size_t>(field.width) - 2, ' ') + "NA";
+}
+
+// One record per individual: its trait columns, a blank, one column per genotype code, on
+// one line when it fits FORMAT_LINE columns. A longer record goes on over further lines:
+// reals first, then codes, FORMAT_LINE each.
+std::string IndividualLines(const Cross& cross, const WrittenColumns& written, DataFileText& data) {
+  std::vector<double> values;
+  for (const auto& column : written.columns) {
+    for (double v : column) {
+      if (!std::isnan(v)) values.push_back(v);
+    }
+  }
   const int markers = static_cast<int>(cross.markers.size());
-  const int onFirst = std::min(markers, FORMAT_LINE - field.width - 1);
-  if (onFirst < 1 && markers > 0)
+  const int reals = static_cast<int>(written.columns.size());
+  const RecordLayout layout = LayoutOf(FitField(values, written.decimals), reals, markers);
+  if (layout.field.width > FORMAT_LINE)
     Fail(Place{cross.file}, "the trait values are too long for the lines of the data file");
-  const std::string firstFormat = std::string("(")
-                                      .append(Field('F', field.width, field.decimals))
-                                      .append(",1X,")
-                                      .append(Repeated(onFirst, "I1").substr(1));
-  const std::string moreFormat = Repeated(FORMAT_LINE, "I1");
-  data.individualFormat = onFirst == markers ? firstFormat
-                                             : firstFormat.substr(0, firstFormat.size() - 1) + "/" + moreFormat + ")";
+  data.individualFormat = RecordFormat(layout, markers);
+  data.columnsAsRead.assign(written.columns.size(), {});
   std::string text;
-  for (size_t k = 0; k < cross.individuals.size(); ++k) {
-    const double value = trait.values[k];
-    const std::vector<int>& codes = cross.individuals[k].codes;
-    std::vector<Item> items{Real(value)};
-    for (int m = 0; m < onFirst; ++m) items.push_back(Int(codes[static_cast<size_t>(m)]));
-    text += Formatted(firstFormat, items);
-    std::vector<Item> more;
-    for (int m = onFirst; m < markers; ++m) more.push_back(Int(codes[static_cast<size_t>(m)]));
-    text += Lines(moreFormat, more, FORMAT_LINE);
-    data.traitAsRead.push_back(ReadBack(FixedText(value, field)));
+  for (size_t i = 0; i < cross.individuals.size(); ++i) {
+    for (size_t c = 0; c < written.columns.size(); ++c) {
+      const std::string field = RealText(written.columns[c][i], layout.field);
+      text += field;
+      if (static_cast<int>(c) < layout.full * layout.perLine && (static_cast<int>(c) + 1) % layout.perLine == 0)
+        text += "\n";
+      data.columnsAsRead[c].push_back(std::isnan(written.columns[c][i]) ? written.columns[c][i] : ReadBack(field));
+    }
+    const std::vector<int>& codes = cross.individuals[i].codes;
+    int m = 0;
+    if (layout.codesOnLast > 0) text += " ";
+    for (; m < layout.codesOnLast; ++m) text += static_cast<char>('0' + codes[static_cast<size_t>(m)]);
+    text += "\n";
+    for (int k = 0; m < markers; ++m, ++k) {
+      text += static_cast<char>('0' + codes[static_cast<size_t>(m)]);
+      if ((k + 1) % FORMAT_LINE == 0 || m + 1 == markers) text += "\n";
+    }
   }
   return text;
 }
 
 }  // namespace
 
-DataFileText BuildDataFile(const Cross& cross, const std::vector<int>& labels, const WrittenTrait& trait,
+DataFileText BuildDataFile(const Cross& cross, const std::vector<int>& labels, const WrittenColumns& columns,
                            const std::string& title) {
   DataFileText data;
   std::string labelFormat, positionFormat;
   const std::string labelLines = LabelLines(cross, labels, labelFormat);
   const std::string positionLines = PositionLines(cross, positionFormat);
-  const std::string individualLines = IndividualLines(cross, trait, data);
-  const int32_t dims[] = {static_cast<int32_t>(cross.individuals.size()), 1, static_cast<int32_t>(cross.markers.size()),
+  const std::string individualLines = IndividualLines(cross, columns, data);
+  const int32_t dims[] = {static_cast<int32_t>(cross.individuals.size()), static_cast<int32_t>(columns.columns.size()),
+                          static_cast<int32_t>(cross.markers.size()),
                           static_cast<int32_t>(cross.groups.size())};
   data.text = title.substr(0, FORMAT_LINE) + "\n" +
               Formatted("(4I4)", {Int(dims[0]), Int(dims[1]), Int(dims[2]), Int(dims[3])}) + labelFormat + "\n" +

@@ -5,24 +5,20 @@
 #include <vector>
 
 #include "import/cross.h"
+#include "import/written_columns.h"
 
 namespace lodscan::import {
 
-// The trait values to write and the decimals to show.
-struct WrittenTrait {
-  std::vector<double> values;  // one per individual of the cross
-  int decimals = 0;
-};
-
 struct DataFileText {
   std::string text;
-  std::vector<double> traitAsRead;  // the trait values as the program reads them from the text
-  std::string individualFormat;     // the format text of an individual record
+  std::vector<std::vector<double>> columnsAsRead;  // the trait columns as the program reads them (NaN: NA)
+  std::string individualFormat;                    // the format text of an individual record
 };
 
-// One trait (the analysed one, its values from `trait`); the group label of each marker
-// from `labels` (one per group). Lines end with LF.
-DataFileText BuildDataFile(const Cross& cross, const std::vector<int>& labels, const WrittenTrait& trait,
+// The trait columns from `columns` (the traits, then the covariates), in one real field
+// that fits every value, a missing one written NA at the field's right; the group label of
+// each marker from `labels` (one per group). Lines end with LF.
+DataFileText BuildDataFile(const Cross& cross, const std::vector<int>& labels, const WrittenColumns& columns,
                            const std::string& title);
 
 }  // namespace lodscan::import

@@ -1,4 +1,4 @@
-// The trait taken when none is named: each phenotype column's cells looked at once, before the cross is read.
+// The traits taken when none is named, or all: each phenotype column's cells looked at once, before the cross is read.
 #include "import/default_trait.h"
 
 #include <algorithm>
@@ -103,8 +103,13 @@ bool NamedAsIdentifier(const std::string& name) {
   return name.size() == 2 && (name[0] == 'i' || name[0] == 'I') && (name[1] == 'd' || name[1] == 'D');
 }
 
-// Why the column cannot be the default trait; empty when it can.
-std::string PassedOver(const ColumnFacts& f, long rows) {
+bool IsCovariate(const CrossChoices& choices, const std::string& name) {
+  return std::find(choices.covariates.begin(), choices.covariates.end(), name) != choices.covariates.end();
+}
+
+// Why the column cannot be a trait by default; empty when it can.
+std::string PassedOver(const ColumnFacts& f, long rows, const CrossChoices& choices) {
+  if (IsCovariate(choices, f.name)) return f.name + " is a covariate";
   if (NamedAsIdentifier(f.name)) return f.name + " is named as an identifier";
   if (!f.numeric)
     return f.name + " is not numeric ('" + f.notANumber + "' on line " + std::to_string(f.notANumberLine) + ")";
@@ -119,14 +124,21 @@ std::string PassedOver(const ColumnFacts& f, long rows) {
 DefaultTrait ChooseDefaultTrait(std::string_view text, const std::string& file, const CrossChoices& choices,
                                 std::uint64_t maxBytes) {
   const Columns columns = ReadColumns(text, file, choices, maxBytes);
-  if (!columns.whole || columns.rows == 0) return DefaultTrait{};
+  if (!columns.whole || columns.rows == 0) return DefaultTrait{{0}, ""};
+  DefaultTrait chosen;
   std::vector<std::string> reasons;
   for (size_t c = 0; c < columns.facts.size(); ++c) {
-    std::string reason = PassedOver(columns.facts[c], columns.rows);
-    if (reason.empty()) return DefaultTrait{static_cast<int>(c), NameList(reasons, "; ")};
-    reasons.push_back(std::move(reason));
+    std::string reason = PassedOver(columns.facts[c], columns.rows, choices);
+    if (reason.empty()) {
+      chosen.columns.push_back(static_cast<int>(c));
+      if (!choices.allTraits) break;
+    } else {
+      chosen.covariatePassed = chosen.covariatePassed || IsCovariate(choices, columns.facts[c].name);
+      reasons.push_back(std::move(reason));
+    }
   }
-  return DefaultTrait{-1, NameList(reasons, "; ")};
+  chosen.passedOver = NameList(reasons, "; ");
+  return chosen;
 }
 
 }  // namespace lodscan::import

@@ -124,23 +124,40 @@ void CompareMap(const RunInputs& in, const MeantFolder& meant, const Comparer& c
   }
 }
 
+// "individual i (CSV line l)".
+std::string Who(const MeantFolder& meant, size_t i) {
+  return "individual " + std::to_string(i + 1) + " (CSV line " + std::to_string(meant.cross.individuals[i].line) + ")";
+}
+
+// Column c of individual i: NA where NA was meant, the value written otherwise, and for a
+// trait written as measured, the value its transformation must give.
+void CompareColumn(const RunInputs& in, const MeantFolder& meant, const Comparer& c, size_t col, size_t i) {
+  const double y = in.Y[static_cast<int32_t>(i + 1)][static_cast<int32_t>(col + 1)];
+  const double wanted = meant.columns[col][i];
+  const auto what = [&] { return "column " + std::to_string(col + 1) + " of " + Who(meant, i); };
+  if (std::isnan(wanted) || std::isnan(y)) {
+    if (std::isnan(wanted) != std::isnan(y))
+      c.Same(false, what(), std::isnan(y) ? "NA" : Shown(y), std::isnan(wanted) ? "NA" : Shown(wanted));
+    return;
+  }
+  if (!Near(y, wanted, WRITTEN_EXACTLY)) c.Real(what(), y, wanted, WRITTEN_EXACTLY);
+  if (col >= meant.traits.size() || meant.traits[col].analysed.empty()) return;
+  const double t = TransformedTrait(y), analysed = meant.traits[col].analysed[i];
+  if (!(std::fabs(t - analysed) <= ANALYSED_EXACTLY * std::fmax(1.0, std::fabs(analysed))))
+    c.Same(false, "the transformed " + what(), Shown(t), Shown(analysed));
+}
+
 void CompareIndividuals(const RunInputs& in, const MeantFolder& meant, const Comparer& c) {
   const Cross& cross = meant.cross;
   c.Count("the number of individuals", in.NIND, static_cast<long>(cross.individuals.size()));
-  c.Count("the number of traits", in.NTRAIT, 1);
+  c.Count("the number of traits", in.NTRAIT, static_cast<long>(meant.columns.size()));
   for (size_t i = 0; i < cross.individuals.size(); ++i) {
-    const std::string who = "individual " + std::to_string(i + 1) + " (CSV line " +
-                            std::to_string(cross.individuals[i].line) + ")";
-    const double y = in.Y[i + 1][1];
-    c.Real("the trait value of " + who, y, meant.traits[i], WRITTEN_EXACTLY);
-    if (!meant.analysed.empty()) {
-      const double t = TransformedTrait(y), wanted = meant.analysed[i];
-      c.Same(std::fabs(t - wanted) <= ANALYSED_EXACTLY * std::fmax(1.0, std::fabs(wanted)),
-             "the transformed trait value of " + who, Shown(t), Shown(wanted));
-    }
+    for (size_t col = 0; col < meant.columns.size(); ++col) CompareColumn(in, meant, c, col, i);
     for (size_t m = 0; m < cross.markers.size(); ++m) {
-      c.Count("the genotype code of " + who + " at marker " + cross.markers[m].name, in.GENO[i + 1][m + 1],
-              cross.individuals[i].codes[m]);
+      const long read = in.GENO[static_cast<int32_t>(i + 1)][static_cast<int32_t>(m + 1)];
+      if (read != cross.individuals[i].codes[m])
+        c.Count("the genotype code of " + Who(meant, i) + " at marker " + cross.markers[m].name, read,
+                cross.individuals[i].codes[m]);
     }
   }
 }

@@ -51,8 +51,11 @@ std::string Suggestion(const std::vector<std::string>& codes) {
 }  // namespace
 
 int GenotypeCodes::Number(std::string_view cell, const CodePlace& where) {
-  if (cell.empty() || std::find(choices_.missing.begin(), choices_.missing.end(), cell) != choices_.missing.end())
+  if (cell.empty()) return 0;
+  if (std::find(choices_.missing.begin(), choices_.missing.end(), cell) != choices_.missing.end()) {
+    if (std::find(missingMet_.begin(), missingMet_.end(), cell) == missingMet_.end()) missingMet_.emplace_back(cell);
     return 0;
+  }
   const auto known = std::find(codes_.begin(), codes_.end(), cell);
   if (known != codes_.end()) return static_cast<int>(known - codes_.begin()) + 1;
   if (codes_.size() == MAX_CODES) {
@@ -88,12 +91,49 @@ void GenotypeCodes::Resolve(Cross& cross) const {
   }
   cross.code1 = given ? choices_.code1 : pair.code1;
   cross.code3 = given ? choices_.code3 : pair.code3;
-  if (recognised && !(std::string(pair.code1) == "A" && std::string(pair.code3) == "H")) {
-    cross.warnings.push_back(std::string("genotype codes ") + pair.code1 + " and " + pair.code3 +
-                             " read as genotypes 1 and 3 (--genotypes " + pair.code1 + "," + pair.code3 + ")");
+  const bool inbred = cross.type != CrossType::Backcross;
+  const bool parents = cross.code1 == "A" && cross.code3 == "B";
+  if (recognised && !(cross.code1 == "A" && cross.code3 == "H") && !(inbred && parents)) {
+    cross.warnings.push_back("genotype codes " + cross.code1 + " and " + cross.code3 +
+                             " read as genotypes 1 and 3 (--genotypes " + cross.code1 + "," + cross.code3 + ")" +
+                             (parents ? "; for doubled haploids or inbred lines, give --cross dh, riself or risib"
+                                      : ""));
   }
+  for (const char* heterozygote : HETEROZYGOTE_CODES) {
+    if (inbred && (cross.code1 == heterozygote || cross.code3 == heterozygote)) {
+      cross.warnings.push_back("genotype " + std::string(heterozygote) + ", a heterozygote's code, is read as a " +
+                               "genotype of " + CrossDescription(cross.type) + " (--cross " +
+                               CrossWord(cross.type) + "), which have none: check --cross and --genotypes");
+    }
+  }
+  WarnOfIntercross(cross);
   for (auto& individual : cross.individuals) {
     for (int& code : individual.codes) code = code == 0 ? 0 : genotypes[static_cast<size_t>(code - 1)];
+  }
+}
+
+void GenotypeCodes::WarnOfIntercross(Cross& cross) const {
+  const auto met = [&](const std::vector<std::string>& codes, const char* code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+  };
+  for (const auto& line : INTERCROSS_CODES) {
+    std::vector<std::string> asMissing;
+    bool all = true;
+    for (const char* code : line) {
+      if (met(missingMet_, code)) {
+        asMissing.emplace_back(code);
+      } else {
+        all = all && met(codes_, code);
+      }
+    }
+    if (!all || asMissing.empty()) continue;
+    cross.intercross = std::string("the file holds ") + line[0] + ", " + line[1] + " and " + line[2] +
+                       ", the three genotypes of an intercross; " + NameList(asMissing, " and ") +
+                       (asMissing.size() == 1 ? " is" : " are") +
+                       " read as missing (--na): this is an analysis of two genotypes (" + cross.code1 + " and " +
+                       cross.code3 + "), not an intercross analysis";
+    cross.warnings.push_back(cross.intercross);
+    return;
   }
 }
 

@@ -43,14 +43,26 @@ class GenotypeCodes {
 
   // Chooses the two codes (those of --genotypes, or a recognised pair) and rewrites every
   // individual's codes; a code outside them ends the import with the place it was first
-  // met, the codes of the file and the --genotypes value that fits, when one does. A pair
-  // recognised from the file is said among the warnings.
+  // met, the codes of the file and the --genotypes value that fits, when one does. Said
+  // among the warnings: a pair recognised from the file (but A,H, and A,B of inbred lines or
+  // doubled haploids), a heterozygote's code read as a genotype of a cross that has none,
+  // and an intercross forced through (INTERCROSS_CODES) by reading a genotype as missing.
   void Resolve(Cross& cross) const;
 
  private:
+  void WarnOfIntercross(Cross& cross) const;
+
   const CrossChoices& choices_;
   std::vector<std::string> codes_;  // in the order first met
   std::vector<CodePlace> places_;
+  std::vector<std::string> missingMet_;  // the missing codes met, but the empty cell
 };
+
+// The three genotypes of an intercross as they are spelled: a file holding all three of
+// one line, one of them read as missing, is an intercross analysed as two genotypes.
+inline constexpr const char* INTERCROSS_CODES[][3] = {{"A", "H", "B"}, {"AA", "AB", "BB"}, {"AA", "BA", "BB"}};
+
+// Codes of a heterozygote, which inbred lines and doubled haploids do not have.
+inline constexpr const char* HETEROZYGOTE_CODES[] = {"H", "AB", "BA"};
 
 }  // namespace lodscan::import

@@ -20,6 +20,7 @@
 #include "import/import_summary.h"
 #include "import/marker_table.h"
 #include "import/measured_trait.h"
+#include "import/written_columns.h"
 #include "import/parameter_file_text.h"
 #include "run/trait_resolution.h"
 
@@ -76,29 +77,50 @@ Cross ReadCrossFile(const ImportOptions& options, const fs::path& dir) {
   return ReadCross(text, options.csv, options.choices, options.maxBytes);
 }
 
-// The values as written must keep the trait for the program's fits.
-TraitScale CheckedScale(const Cross& cross, const std::vector<double>& written, TraitTransform transform) {
-  const TraitScale scale = ScaleOf(written);
-  if (!std::isfinite(scale.variance) || !std::isfinite(scale.mean))
-    Fail(Place{cross.file}, "the values of trait " + cross.traitName + " are too large for the program's fit");
-  if (transform == TraitTransform::Fixed) {
-    const TraitSpread spread = SpreadOf(written);
-    if (!spread.resolved) Fail(Place{cross.file}, UnresolvedTraitText("trait " + cross.traitName, spread));
+// The values as written must keep each trait for the program's fits; the scale of them all.
+TraitScale CheckedScale(const Cross& cross, const std::vector<std::vector<double>>& asRead, TraitTransform transform) {
+  TraitScale all;
+  all.low = INFINITY;
+  all.high = -INFINITY;
+  for (size_t t = 0; t < cross.traits.size(); ++t) {
+    std::vector<double> written;
+    for (double y : asRead[t]) {
+      if (!std::isnan(y)) written.push_back(y);
+    }
+    const std::string name = "trait " + cross.traits[t].name;
+    const TraitScale scale = ScaleOf(written);
+    if (!std::isfinite(scale.variance) || !std::isfinite(scale.mean))
+      Fail(Place{cross.file}, "the values of " + name + " are too large for the program's fit");
+    if (transform == TraitTransform::Fixed) {
+      const TraitSpread spread = SpreadOf(written);
+      if (!spread.resolved) Fail(Place{cross.file}, UnresolvedTraitText(name, spread));
+    }
+    all.mean += scale.mean;
+    all.variance += scale.variance;
+    all.low = std::min(all.low, scale.low);
+    all.high = std::max(all.high, scale.high);
   }
-  return scale;
+  // Under none, log and rank every trait is analysed with the same mean and variance.
+  all.mean /= static_cast<double>(cross.traits.size());
+  all.variance /= static_cast<double>(cross.traits.size());
+  return all;
 }
 
-// The trait values for the data file under the transformation chosen; `measured` gets what
-// the program's transformation must make of them and the way back (--transform none), or
-// stays empty.
-WrittenTrait TraitToWrite(const Cross& cross, TraitTransform transform, MeasuredTrait& measured) {
-  std::vector<double> values;
-  for (const auto& i : cross.individuals) values.push_back(i.trait);
-  if (std::all_of(values.begin(), values.end(), [&](double y) { return y == values.front(); }))
-    Fail(Place{cross.file}, "every individual kept has the same value of trait " + cross.traitName + ": nothing to map");
-  if (transform == TraitTransform::Fixed) return WrittenTrait{values, cross.traitDecimals};
-  measured = MeasuredTraitValues(values);
-  return WrittenTrait{measured.written, MEASURED_DECIMALS};
+// Each covariate's standard deviation and range as the program reads it.
+std::vector<CovariateSpread> CovariateSpreads(const Cross& cross, const std::vector<std::vector<double>>& asRead) {
+  std::vector<CovariateSpread> spreads;
+  for (size_t k = 0; k < cross.covariates.size(); ++k) {
+    const std::vector<double>& values = asRead[cross.traits.size() + k];
+    long double sum = 0.0L, squares = 0.0L;
+    for (double v : values) sum += v;
+    const long double mean = sum / static_cast<long double>(values.size());
+    for (double v : values) squares += (v - mean) * (v - mean);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    spreads.push_back(CovariateSpread{cross.covariates[k].name,
+                                      static_cast<double>(std::sqrt(squares / static_cast<long double>(values.size()))),
+                                      *high - *low});
+  }
+  return spreads;
 }
 
 std::string ChromosomeList(const Cross& cross) {
@@ -107,13 +129,41 @@ std::string ChromosomeList(const Cross& cross) {
   return list;
 }
 
-std::string DataTitle(const std::string& source, const std::string& trait, const Cross& cross,
-                      TraitTransform transform) {
-  const std::string how =
-      transform == TraitTransform::None
-          ? "; as measured (values written so that the program's fixed transformation gives them standardised)"
-          : "";
-  return OneLine("Imported from " + source + ": trait " + trait + how + "; chromosomes" + ChromosomeList(cross));
+// "trait NAME", or "T traits, FIRST to LAST".
+std::string TraitsText(const Cross& cross) {
+  if (cross.traits.size() == 1) return "trait " + cross.traits[0].name;
+  return std::to_string(cross.traits.size()) + " traits, " + cross.traits.front().name + " to " +
+         cross.traits.back().name;
+}
+
+std::string CovariatesText(const Cross& cross) {
+  if (cross.covariates.empty()) return "";
+  std::string list;
+  for (const auto& c : cross.covariates) list += " " + c.name;
+  return "; covariates" + list;
+}
+
+std::string DataTitle(const std::string& source, const Cross& cross, TraitTransform transform) {
+  const std::string written = " (values written so that the program's fixed transformation gives them standardised)";
+  std::string how;
+  if (transform == TraitTransform::None) how = "; as measured" + written;
+  if (transform == TraitTransform::Log) how = "; log10 of the values measured" + written;
+  if (transform == TraitTransform::Rank) how = "; rank-based inverse normal scores" + written;
+  return OneLine("Imported from " + source + ": " + TraitsText(cross) + how + CovariatesText(cross) + "; chromosomes" +
+                 ChromosomeList(cross));
+}
+
+std::string ControlTitle(const std::string& source, const Cross& cross) {
+  const std::string first = "lodscan control file for trait " + cross.traits[0].name;
+  if (cross.traits.size() == 1) return OneLine(first + " of " + source);
+  return OneLine(first + " (trait 1 of " + std::to_string(cross.traits.size()) + "; line 14 chooses another) of " +
+                 source);
+}
+
+std::string ParameterTitle(const std::string& source, const Cross& cross) {
+  const std::string traits =
+      cross.traits.size() == 1 ? "trait " + cross.traits[0].name : "the " + TraitsText(cross);
+  return OneLine("Single-QTL model for " + traits + " of " + source + CovariatesText(cross));
 }
 
 // Writes the folder whole, then reads it back as the program does; a difference takes it away again.
@@ -128,36 +178,43 @@ void WriteCheckedFolder(const fs::path& dir, const std::vector<FolderFile>& file
   }
 }
 
+// The warnings that standard error repeats: a --chr subset, a skewed trait, an intercross forced through.
+void WarnOnStandardError(const Cross& cross, const std::string& skewed, std::ostream& err) {
+  if (!cross.wholeGenome) err << IMPORT_PROGRAM << ": warning: " << SubsetWarning(cross) << "\n";
+  if (!skewed.empty()) err << IMPORT_PROGRAM << ": warning: " << skewed << "\n";
+  if (!cross.intercross.empty()) err << IMPORT_PROGRAM << ": warning: " << cross.intercross << "\n";
+}
+
 void Import(const ImportOptions& options, const fs::path& dir, std::ostream& out, std::ostream& err) {
-  const Cross cross = ReadCrossFile(options, dir);
+  Cross cross = ReadCrossFile(options, dir);
   const TraitTransform transform = options.choices.transform;
+  const std::string skewed = transform == TraitTransform::None ? SkewWarning(cross) : "";
+  if (!skewed.empty()) cross.warnings.push_back(skewed);
   std::vector<std::string> chromosomes;
   for (const auto& g : cross.groups) chromosomes.push_back(g.chromosome);
   const std::vector<int> labels = GroupLabels(chromosomes);
   const std::string source = OneLine(fs::path(options.csv).filename().string());
-  const std::string trait = OneLine(cross.traitName);
-  MeasuredTrait measured;
-  const WrittenTrait written = TraitToWrite(cross, transform, measured);
-  const DataFileText data = BuildDataFile(cross, labels, written, DataTitle(source, trait, cross, transform));
-  const TraitScale scale = CheckedScale(cross, data.traitAsRead, transform);
+  const WrittenColumns written = ColumnsToWrite(cross, transform);
+  const DataFileText data = BuildDataFile(cross, labels, written, DataTitle(source, cross, transform));
+  const TraitScale scale = CheckedScale(cross, data.columnsAsRead, transform);
+  const std::vector<CovariateSpread> spreads = CovariateSpreads(cross, data.columnsAsRead);
   const std::string stem = FileStem(options.csv);
-  const FieldTable manifest = BuildManifest(ManifestFacts{options.csv, stem + ".dat", stem + ".prm", cross, labels,
-                                                          transform, measured.scale, measured.offset});
+  const FieldTable manifest =
+      BuildManifest(ManifestFacts{options.csv, stem + ".dat", stem + ".prm", cross, labels, transform, written.traits});
   const std::vector<FolderFile> files = {
       {stem + ".dat", data.text},
-      {stem + ".prm", BuildParameterFile(scale, "Single-QTL model for trait " + trait + " of " + source)},
-      {CONTROL_FILE, BuildControlFile("lodscan control file for trait " + trait + " of " + source, stem + ".dat",
-                                      stem + ".prm", stem + ".res")},
+      {stem + ".prm", BuildParameterFile(scale, ParameterTitle(source, cross), spreads)},
+      {CONTROL_FILE, BuildControlFile(ControlTitle(source, cross), stem + ".dat", stem + ".prm", stem + ".res")},
       {MARKER_TABLE, BuildMarkerTable(cross)},
       {ANALYSIS_MANIFEST, manifest.Text()}};
-  const std::vector<ParameterLine> parameters = ParameterTable(scale);
+  const std::vector<ParameterLine> parameters = ParameterTable(scale, spreads);
   WriteCheckedFolder(dir, files,
-                     MeantFolder{stem + ".dat", stem + ".prm", stem + ".res", cross, labels, written.values,
-                                 measured.analysed, parameters, manifest});
+                     MeantFolder{stem + ".dat", stem + ".prm", stem + ".res", cross, labels, written.columns,
+                                 written.traits, parameters, manifest});
   std::vector<std::string> names;
   for (const auto& f : files) names.push_back(f.name);
-  out << Summary(ImportReport{cross, labels, data.traitAsRead, scale, transform, dir.string(), names});
-  if (!cross.wholeGenome) err << IMPORT_PROGRAM << ": warning: " << SubsetWarning(cross) << "\n";
+  out << Summary(ImportReport{cross, labels, scale, transform, dir.string(), names});
+  WarnOnStandardError(cross, skewed, err);
 }
 
 // The folder to write: -o, else the CSV's path without its extension.

@@ -21,12 +21,13 @@ struct ImportOptions {
 // The command line as written: lists still comma-separated.
 struct ImportArguments {
   std::vector<std::string> csv;  // one name, or a fault
-  std::string trait, chromosomes, genotypes, missing, dir, transform, near, colocated;
+  std::string trait, covariates, cross, chromosomes, genotypes, missing, dir, transform, near, colocated;
 };
 
-// lodscan-import CROSS.csv [--trait NAME] [--chr LIST] [--genotypes CODE1,CODE3]
-// [--na LIST] [--transform none|fixed] [--near D] [--colocated warn|merge|best] [-o DIR],
-// read into `arguments`; a value given must not be empty.
+// lodscan-import CROSS.csv [--trait NAME[,NAME...]|all] [--covariate NAME[,NAME...]]
+// [--cross bc|dh|riself|risib] [--chr LIST] [--genotypes CODE1,CODE3] [--na LIST]
+// [--transform none|fixed|log|rank] [--near D] [--colocated warn|merge|best] [-o DIR], read
+// into `arguments`; a value given must not be empty.
 void AddImportOptions(CLI::App& app, ImportArguments& arguments);
 
 // The options the arguments ask for; a fault is a UsageError.

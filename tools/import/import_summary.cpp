@@ -4,8 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
+#include "import/cross_rows.h"
+#include "import/parameter_file_text.h"
 #include "import/real_field.h"
 
 namespace lodscan::import {
@@ -19,9 +22,13 @@ std::string Counted(long n, const char* one, const char* many) {
 }
 
 std::string Individuals(const Cross& cross) {
-  std::string line =
-      "  individuals: " + std::to_string(cross.individuals.size()) + " with a value of " + cross.traitName;
-  if (cross.leftOut > 0) line += "; " + std::to_string(cross.leftOut) + " without one, left out";
+  const bool one = cross.traits.size() == 1;
+  std::string line = "  individuals: " + std::to_string(cross.individuals.size()) + " with a value of " +
+                     (one ? cross.traits[0].name : std::string("at least one trait"));
+  if (cross.leftOut > 0)
+    line += "; " + std::to_string(cross.leftOut) + (one ? " without one" : " without any") + ", left out";
+  if (cross.leftOutCovariate > 0)
+    line += "; " + std::to_string(cross.leftOutCovariate) + " without a value of a covariate, left out";
   return line + "\n";
 }
 
@@ -31,21 +38,84 @@ std::string Fixed(double v, int decimals) {
   return text;
 }
 
-std::string Trait(const ImportReport& r) {
-  const auto [low, high] = std::minmax_element(r.cross.individuals.begin(), r.cross.individuals.end(),
-                                               [](const Individual& a, const Individual& b) { return a.trait < b.trait; });
-  const std::string range = "  trait " + r.cross.traitName + ": " + Fixed(low->trait, r.cross.traitDecimals) +
-                            " to " + Fixed(high->trait, r.cross.traitDecimals);
-  if (r.transform == TraitTransform::None) {
-    return range +
-           "; analysed as measured (--transform none): written so that the program's fixed transformation gives "
-           "the values standardised, and the LODs are those of the trait as measured; --transform fixed has "
-           "the program transform the values as they are\n";
+// How the values reach the program, after the range.
+std::string HowAnalysed(const ImportReport& r) {
+  const std::string written = "written so that the program's fixed transformation gives ";
+  switch (r.transform) {
+    case TraitTransform::None:
+      return "analysed as measured (--transform none): " + written +
+             "the values standardised, and the LODs are those of the trait as measured; --transform fixed has "
+             "the program transform the values as they are";
+    case TraitTransform::Log:
+      return "analysed as their log10 (--transform log): " + written +
+             "the log10 values standardised, and the LODs are those of the log10 of the trait";
+    case TraitTransform::Rank:
+      return "analysed as rank-based inverse normal scores (--transform rank: ranks, ties given their mean rank, "
+             "to normal quantiles with Blom's offset, (rank - 3/8) / (n + 1/4)): " +
+             written + "the scores standardised";
+    case TraitTransform::Fixed: break;
   }
   char scaled[128];
   std::snprintf(scaled, sizeof scaled, "mean %.6g, variance %.6g", r.scale.mean, r.scale.variance);
-  return range + "; transformed as the program does it (--transform fixed): " + scaled +
-         "; --transform none analyses the trait as measured\n";
+  return std::string("transformed as the program does it (--transform fixed): ") + scaled +
+         "; --transform none analyses the trait as measured";
+}
+
+// The range of the trait's values.
+std::string Range(const Cross& cross, size_t t) {
+  double low = INFINITY, high = -INFINITY;
+  for (const Individual& i : cross.individuals) {
+    if (std::isnan(i.traits[t])) continue;
+    low = std::min(low, i.traits[t]);
+    high = std::max(high, i.traits[t]);
+  }
+  return Fixed(low, cross.traits[t].decimals) + " to " + Fixed(high, cross.traits[t].decimals);
+}
+
+std::string TraitLine(const ImportReport& r) {
+  const Cross& cross = r.cross;
+  if (cross.traits.size() == 1)
+    return "  trait " + cross.traits[0].name + ": " + Range(cross, 0) + "; " + HowAnalysed(r) + "\n";
+  return "  traits: each " + HowAnalysed(r) + "\n";
+}
+
+// Several traits: the values missing, and the traits missing most.
+std::string MissingTraitValues(const Cross& cross) {
+  if (cross.traits.size() == 1) return "";
+  std::vector<size_t> order(cross.traits.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return cross.traits[a].missing > cross.traits[b].missing; });
+  long total = 0, traits = 0;
+  for (const Trait& t : cross.traits) {
+    total += t.missing;
+    traits += t.missing > 0 ? 1 : 0;
+  }
+  if (total == 0) return "  missing trait values: none\n";
+  std::string list;
+  for (size_t k = 0; k < order.size() && k < WORST_SHOWN && cross.traits[order[k]].missing > 0; ++k) {
+    const Trait& t = cross.traits[order[k]];
+    list += (list.empty() ? "" : ", ") + t.name + " " + std::to_string(t.missing);
+  }
+  return "  missing trait values (written NA): " + std::to_string(total) + " in " + Counted(traits, "trait", "traits") +
+         ", most: " + list + "\n";
+}
+
+std::string Covariates(const Cross& cross) {
+  std::string text;
+  for (size_t k = 0; k < cross.covariates.size(); ++k) {
+    const Covariate& c = cross.covariates[k];
+    const std::string parameter =
+        "its coefficient is parameter " + std::to_string(CovariateParameter(static_cast<int>(k) + 1));
+    if (c.kind == CovariateKind::TwoLevel) {
+      text += "  covariate " + c.name + ": two levels, " + c.zero + " written 0 (the level met first) and " + c.one +
+              " written 1; " + parameter + "\n";
+    } else {
+      text += "  covariate " + c.name + ": numeric, written less " + Fixed(c.centre, c.decimals) +
+              " (its mean to the decimals shown); " + parameter + "\n";
+    }
+  }
+  return text;
 }
 
 std::string Groups(const ImportReport& r) {
@@ -102,12 +172,20 @@ std::string SubsetWarning(const Cross& cross) {
 
 std::string Summary(const ImportReport& r) {
   const Cross& cross = r.cross;
-  std::string text = cross.file + ": trait " + cross.traitName + ", " +
-                     Counted(static_cast<long>(cross.individuals.size()), "individual", "individuals") + ", " +
+  const bool one = cross.traits.size() == 1;
+  std::vector<std::string> names;
+  for (const Trait& t : cross.traits) names.push_back(t.name);
+  std::string text = cross.file + ": " +
+                     (one ? "trait " + cross.traits[0].name
+                          : Counted(static_cast<long>(cross.traits.size()), "trait", "traits")) +
+                     ", " + Counted(static_cast<long>(cross.individuals.size()), "individual", "individuals") + ", " +
                      Counted(static_cast<long>(cross.markers.size()), "marker", "markers") + " in " +
                      Counted(static_cast<long>(cross.groups.size()), "group", "groups") + "\n";
-  text += "  trait: " + cross.traitName + " (" + cross.traitChoice + ")\n";
-  text += Individuals(cross) + Trait(r) + Groups(r) + Missing(cross);
+  text += (one ? "  trait: " : "  traits: ") + NameList(names) + " (" + cross.traitChoice + ")\n";
+  text += "  cross: " + CrossWord(cross.type) + ", " + CrossDescription(cross.type) +
+          (cross.type == CrossType::Backcross ? " (--cross dh, riself or risib for another)" : " (--cross)") + "\n";
+  text += Individuals(cross) + TraitLine(r) + MissingTraitValues(cross) + Covariates(cross);
+  text += Groups(r) + Missing(cross);
   for (const auto& c : cross.changes) text += "  co-located markers: " + c + "\n";
   if (!cross.wholeGenome) text += "  warning: " + SubsetWarning(cross) + "\n";
   for (const auto& w : cross.warnings) text += "  warning: " + w + "\n";

@@ -1,4 +1,4 @@
-// The short report of an import: the trait taken, individuals, groups, missing genotypes, the trait's range, warnings.
+// The short report of an import: traits, cross, individuals, covariates, groups, missing genotypes, warnings.
 #pragma once
 
 #include <string>
@@ -13,8 +13,7 @@ namespace lodscan::import {
 struct ImportReport {
   const Cross& cross;
   const std::vector<int>& labels;    // one per group
-  const std::vector<double>& trait;  // as the program reads it, before its transformation
-  const TraitScale& scale;
+  const TraitScale& scale;  // of the traits as the program fits them
   TraitTransform transform;
   std::string dir;
   std::vector<std::string> files;

@@ -49,33 +49,91 @@ void FindPhenotypes(const std::string& file, const CsvRecord& row, CrossLayout& 
 
 const char* const OTHER_TRAIT = "--trait NAME chooses another";
 
-// The phenotype to analyse: the one named with --trait, else the default.
-void ChooseTrait(const std::string& file, const CrossChoices& choices, const DefaultTrait& byDefault,
-                 CrossLayout& layout, Cross& cross) {
+// The column (from 0) of the phenotype a command-line option names.
+int NamedPhenotype(const std::string& file, const CrossLayout& layout, const std::string& name,
+                   const std::string& what) {
   const auto begin = layout.names.begin(), end = begin + layout.phenotypes;
-  if (choices.trait.empty() && byDefault.column < 0) {
-    Fail(Place{file, layout.headerLine}, "no phenotype column can be the trait by default: " + byDefault.passedOver +
-                                             "; name the trait to analyse with --trait NAME");
-  }
-  const auto found = choices.trait.empty() ? begin + std::min(byDefault.column, layout.phenotypes - 1)
-                                           : std::find(begin, end, choices.trait);
+  const auto found = std::find(begin, end, name);
   if (found == end) {
-    const bool marker = std::find(end, layout.names.end(), choices.trait) != layout.names.end();
-    Fail(Place{file, layout.headerLine}, "'" + choices.trait +
+    const bool marker = std::find(end, layout.names.end(), name) != layout.names.end();
+    Fail(Place{file, layout.headerLine}, what + "'" + name +
                                              (marker ? "' is a marker, not a phenotype" : "' is no phenotype") +
                                              "; the phenotypes are: " + NameList({begin, end}));
   }
-  layout.traitColumn = static_cast<int>(found - begin);
-  cross.traitName = *found;
-  CheckRecordable(Place{file, layout.headerLine, layout.traitColumn + 1}, "phenotype", cross.traitName);
-  if (!choices.trait.empty()) {
-    cross.traitChoice = "named with --trait";
-  } else if (byDefault.passedOver.empty()) {
-    cross.traitChoice = std::string("the first phenotype column; ") + OTHER_TRAIT;
-  } else {
-    cross.traitChoice = "the first phenotype column that is numeric and no identifier: " + byDefault.passedOver +
-                        "; " + OTHER_TRAIT;
+  return static_cast<int>(found - begin);
+}
+
+// How the traits taken by default were chosen, for the summary.
+std::string DefaultChoice(const CrossChoices& choices, const DefaultTrait& byDefault) {
+  const std::string kind =
+      byDefault.covariatePassed ? "numeric, no identifier and no covariate" : "numeric and no identifier";
+  if (choices.allTraits) {
+    return "--trait all: every phenotype column that is " + kind +
+           (byDefault.passedOver.empty() ? std::string() : "; passed over: " + byDefault.passedOver);
   }
+  if (byDefault.passedOver.empty()) return std::string("the first phenotype column; ") + OTHER_TRAIT;
+  return "the first phenotype column that is " + kind + ": " + byDefault.passedOver + "; " + OTHER_TRAIT;
+}
+
+// The phenotype columns (from 0) to analyse: those named with --trait, else those taken by default.
+std::vector<int> TraitColumns(const std::string& file, const CrossChoices& choices, const DefaultTrait& byDefault,
+                              const CrossLayout& layout, Cross& cross) {
+  std::vector<int> columns;
+  if (choices.TraitNamed()) {
+    for (const auto& name : choices.traits) columns.push_back(NamedPhenotype(file, layout, name, ""));
+    cross.traitChoice = choices.traits.size() == 1 ? "named with --trait" : "named with --trait, in its order";
+    return columns;
+  }
+  if (byDefault.columns.empty()) {
+    Fail(Place{file, layout.headerLine},
+         std::string(choices.allTraits ? "no phenotype column can be a trait (--trait all): "
+                                       : "no phenotype column can be the trait by default: ") +
+             byDefault.passedOver + "; name the trait to analyse with --trait NAME");
+  }
+  for (int c : byDefault.columns) columns.push_back(std::min(c, layout.phenotypes - 1));
+  cross.traitChoice = DefaultChoice(choices, byDefault);
+  return columns;
+}
+
+// The traits and covariates: the data file's trait columns, within its count of four columns.
+void CheckColumnCount(const std::string& file, const CrossChoices& choices, const CrossLayout& layout,
+                      const Cross& cross) {
+  const size_t columns = cross.traits.size() + cross.covariates.size();
+  if (columns > static_cast<size_t>(MAX_TRAIT_COLUMNS)) {
+    Fail(Place{file, layout.headerLine},
+         std::to_string(cross.traits.size()) + " traits and " + std::to_string(cross.covariates.size()) +
+             " covariates: the data file holds at most " + std::to_string(MAX_TRAIT_COLUMNS) +
+             " columns of them (its counts have four columns); split the traits over folders with --trait "
+             "NAME,NAME,...");
+  }
+  if (cross.traits.size() > 1 && choices.transform == TraitTransform::Fixed) {
+    Fail(Place{file, layout.headerLine},
+         std::to_string(cross.traits.size()) + " traits with --transform fixed: the program's transformation gives " +
+             "each trait its own mean and variance, so that one parameter file's start values and bounds cannot "
+             "serve them all; import them with --transform none (or log or rank), which standardises every "
+             "trait alike, or one trait a folder with --trait NAME");
+  }
+}
+
+// The traits and the covariates to write, in the order asked.
+void ChooseTraits(const std::string& file, const CrossChoices& choices, const DefaultTrait& byDefault,
+                  CrossLayout& layout, Cross& cross) {
+  layout.traitColumns = TraitColumns(file, choices, byDefault, layout, cross);
+  for (int c : layout.traitColumns) {
+    const std::string& name = layout.names[static_cast<size_t>(c)];
+    CheckRecordable(Place{file, layout.headerLine, c + 1}, "phenotype", name);
+    cross.traits.push_back(Trait{.name = name, .column = c + 1});
+  }
+  for (const auto& name : choices.covariates) {
+    const int c = NamedPhenotype(file, layout, name, "--covariate: ");
+    CheckRecordable(Place{file, layout.headerLine, c + 1}, "phenotype", name);
+    layout.covariateColumns.push_back(c);
+    Covariate covariate;
+    covariate.name = name;
+    covariate.column = c + 1;
+    cross.covariates.push_back(covariate);
+  }
+  CheckColumnCount(file, choices, layout, cross);
 }
 
 // A chromosome of the second row and its marker columns (from 0) in file order.
@@ -173,7 +231,7 @@ void ReadChromosomeRow(CsvReader& csv, const CrossChoices& choices, const Defaul
   const CsvRecord row = NextMapRow(csv, "second", "each marker's chromosome");
   CheckWidth(csv.file(), row, layout);
   FindPhenotypes(csv.file(), row, layout);
-  ChooseTrait(csv.file(), choices, byDefault, layout, cross);
+  ChooseTraits(csv.file(), choices, byDefault, layout, cross);
   const std::vector<Chromosome> all = Chromosomes(csv.file(), row, layout.phenotypes);
   const std::vector<Chromosome> taken = WithoutX(csv.file(), row, Chosen(csv.file(), row, choices, all), cross);
   NoteLeftOut(all, taken, cross);

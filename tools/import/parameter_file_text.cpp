@@ -1,7 +1,9 @@
 // Parameter lines in (A12,2I3,I2,4E12.5) columns, each real written with as many digits as its field holds.
 #include "import/parameter_file_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "common/tool_error.h"
 #include "import/real_field.h"
@@ -87,7 +89,14 @@ void CheckLine(const ParameterLine& p, const std::string& line, bool variance) {
 
 }  // namespace
 
-std::vector<ParameterLine> ParameterTable(const TraitScale& scale) {
+std::string CovariateParameterName(const std::string& name, int k) {
+  const bool printable = std::all_of(name.begin(), name.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  const bool plain = !name.empty() && name.size() <= static_cast<size_t>(NAME_WIDTH) && name.front() != ' ' &&
+                     name.back() != ' ' && printable;
+  return plain ? name : "COVARIATE" + std::to_string(k);
+}
+
+std::vector<ParameterLine> ParameterTable(const TraitScale& scale, const std::vector<CovariateSpread>& covariates) {
   const double sd = std::sqrt(scale.variance), range = scale.high - scale.low, step = sd / 10.0;
   const ParameterLine effect{"", false, 0.0, step, -4.0 * range, 4.0 * range};
   std::vector<ParameterLine> params = {
@@ -101,6 +110,12 @@ std::vector<ParameterLine> ParameterTable(const TraitScale& scale) {
       {"GENE1X2X3", false, 0.0, step, effect.low, effect.high},
       {"VARIANCE", true, scale.variance, scale.variance / 10.0, scale.variance / 1000.0, scale.variance * 10.0},
   };
+  for (size_t k = 0; k < covariates.size(); ++k) {
+    const CovariateSpread& c = covariates[k];
+    const double bound = 4.0 * range / c.range;
+    params.push_back({CovariateParameterName(c.name, static_cast<int>(k) + 1), true, 0.0, sd / (10.0 * c.sd), -bound,
+                      bound});
+  }
   for (auto& p : params) {
     p.step = Rounded(p.step, 0.0);
     p.low = Rounded(p.low, -1.0);
@@ -109,15 +124,22 @@ std::vector<ParameterLine> ParameterTable(const TraitScale& scale) {
   return params;
 }
 
-std::string BuildParameterFile(const TraitScale& scale, const std::string& heading) {
-  const std::vector<ParameterLine> params = ParameterTable(scale);
-  std::string text = heading + "\n" +
-                     "Free: mean, effect of the scanned gene (gene 3), residual variance\n"
-                     "NAME        LNK  2FR   START       STEP        LOWER       UPPER\n"
-                     "  9\n";
-  for (int h = 0; h < 9; ++h) {
-    const std::string line = Line(params[h], h + 1);
-    CheckLine(params[h], line, h == 8);
+std::string BuildParameterFile(const TraitScale& scale, const std::string& heading,
+                               const std::vector<CovariateSpread>& covariates) {
+  const std::vector<ParameterLine> params = ParameterTable(scale, covariates);
+  const int count = static_cast<int>(params.size());
+  char countLine[16];
+  std::snprintf(countLine, sizeof countLine, "%3d\n", count);
+  const std::string last = std::to_string(CovariateParameter(static_cast<int>(covariates.size())));
+  std::string coefficients;
+  if (covariates.size() == 1) coefficients = ", the covariate's coefficient (parameter 10)";
+  if (covariates.size() > 1) coefficients = ", the covariates' coefficients (parameters 10 to " + last + ")";
+  std::string text = heading + "\n" + "Free: mean, effect of the scanned gene (gene 3), residual variance" +
+                     coefficients + "\n" + "NAME        LNK  2FR   START       STEP        LOWER       UPPER\n" +
+                     countLine;
+  for (int h = 0; h < count; ++h) {
+    const std::string line = Line(params[static_cast<size_t>(h)], h + 1);
+    CheckLine(params[static_cast<size_t>(h)], line, h == 8);
     text += line + "\n";
   }
   return text;

@@ -7,6 +7,7 @@ namespace lodscan::import {
 
 inline constexpr int MAX_INDIVIDUALS = lodscan::MAX_COUNT;  // the counts line (4I4) holds at most 9999
 inline constexpr int MAX_MARKERS = lodscan::MAX_COUNT;
+inline constexpr int MAX_TRAIT_COLUMNS = lodscan::MAX_COUNT;  // traits and covariates together
 inline constexpr int MAX_LABEL = 32767;                // group labels are 2-byte integers
 inline constexpr int FORMAT_LINE = lodscan::TEXT_LEN;  // columns of a data file line that are read
 

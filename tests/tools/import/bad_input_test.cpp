@@ -252,6 +252,13 @@ TEST(BadInput, FoldersThatCannotBeUsed) {
   EXPECT_EQ(Entries(box), (std::vector<std::string>{"cross.csv", "data.csv"}));
 }
 
+// "P1,P2,...,Pn".
+std::string Names(const std::string& prefix, int n) {
+  std::string names;
+  for (int k = 1; k <= n; ++k) names += (k > 1 ? "," : "") + prefix + std::to_string(k);
+  return names;
+}
+
 TEST(BadInput, CommandLinesThatCannotBeFollowed) {
   const struct {
     std::vector<std::string> args;
@@ -265,7 +272,19 @@ TEST(BadInput, CommandLinesThatCannotBeFollowed) {
       {{"a.csv", "-o", "x", "-o", "y"}, "-o: At Most 1 required but received 2"},
       {{"a.csv", "--genotypes", "A"}, "--genotypes takes two different codes"},
       {{"a.csv", "--genotypes", "A,A"}, "--genotypes takes two different codes"},
-      {{"a.csv", "--transform", "log"}, "--transform: log not in {none,fixed}"},
+      {{"a.csv", "--transform", "box"}, "--transform: box not in {none,fixed,log,rank}"},
+      {{"a.csv", "--trait", "a,b", "--transform", "fixed"},
+       "several traits with --transform fixed: the program's transformation gives each trait its own mean and "
+       "variance, so that one parameter file's start values and bounds cannot serve them all"},
+      {{"a.csv", "--trait", "a,b,a"}, "--trait names 'a' twice"},
+      {{"a.csv", "--trait", Names("t", 10000)}, "--trait names 10000 traits; a data file holds at most 9999"},
+      {{"a.csv", "--covariate", "sex,age,sex"}, "--covariate names 'sex' twice"},
+      {{"a.csv", "--covariate", Names("c", 22)}, "--covariate names 22 covariates; at most 21"},
+      {{"a.csv", "--trait", "bp,sex", "--covariate", "sex"},
+       "'sex' is named as a trait (--trait) and as a covariate (--covariate)"},
+      {{"a.csv", "--covariate", "sex,,age"}, "--covariate: an empty name in the list 'sex,,age'"},
+      {{"a.csv", "--cross", "f2"}, "--cross f2: a cross of more than two genotypes; lodscan's model has two"},
+      {{"a.csv", "--cross", "ril"}, "--cross takes bc, dh, riself or risib: 'ril'"},
       {{"a.csv", "--chr", "1,,2"}, "--chr: an empty name in the list '1,,2'"},
       {{"a.csv", "--genotypes", "A,H", "--na", "A,-"}, "'A' is a genotype code and a missing code at once"},
       {{"a.csv", "--genotypes", "A\tx,H"}, "--genotypes: a code holds a tab or a line end"},

@@ -3,12 +3,16 @@
 
 #include <sys/wait.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <variant>
 
 #include "import/import_command.h"
 
@@ -47,6 +51,44 @@ std::vector<std::string> LfLines(const std::string& text) {
 }
 
 std::vector<std::string> Entries(const Sandbox& box) { return box.Names(); }
+
+FieldTable ReadManifest(const Sandbox& box, const std::string& folder) {
+  const auto parsed = ParseFieldTable(box.Read(folder + "/analysis.tsv"));
+  if (const auto* fault = std::get_if<FieldTableFault>(&parsed)) ADD_FAILURE() << fault->what;
+  return std::get_if<FieldTable>(&parsed) != nullptr ? std::get<FieldTable>(parsed) : FieldTable{};
+}
+
+std::vector<std::string> ManifestValues(const FieldTable& table, const std::string& field) {
+  std::vector<std::string> values;
+  for (const FieldRow* row : table.FindAll(field)) values.push_back(row->value);
+  return values;
+}
+
+std::vector<ScanLod> LodProfile(const std::string& result) {
+  std::vector<ScanLod> profile;
+  for (const auto& line : lodscan::test::CrLfLines(result)) {
+    if (line.size() >= 50 && line.compare(14, 11, " -2LN(LIK)=") == 0)
+      profile.push_back(ScanLod{std::stod(line.substr(0, 6)), std::stod(line.substr(40, 10))});
+  }
+  return profile;
+}
+
+std::vector<std::vector<double>> TraitFields(const std::string& data, int columns) {
+  const std::vector<std::string> lines = LfLines(data);
+  const size_t individuals = static_cast<size_t>(std::stoi(lines.at(1).substr(0, 4)));
+  const int width = std::stoi(lines.at(4).substr(lines.at(4).find('F') + 1));
+  const int perLine = 255 / width;
+  const size_t recordLines = static_cast<size_t>((columns + perLine - 1) / perLine);
+  std::vector<std::vector<double>> fields(static_cast<size_t>(columns));
+  for (size_t k = lines.size() - individuals * recordLines; k < lines.size(); k += recordLines) {
+    for (int c = 0; c < columns; ++c) {
+      const std::string& line = lines[k + static_cast<size_t>(c / perLine)];
+      const std::string cell = line.substr(static_cast<size_t>((c % perLine) * width), static_cast<size_t>(width));
+      fields[static_cast<size_t>(c)].push_back(cell.find("NA") != std::string::npos ? std::nan("") : std::stod(cell));
+    }
+  }
+  return fields;
+}
 
 std::string BundledFile(const std::string& name) {
   std::ifstream in(std::string(LODSCAN_SOURCE_DIR) + "/examples/hyper/" + name, std::ios::binary);

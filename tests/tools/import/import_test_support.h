@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/field_table.h"
 #include "e2e/sandbox.h"
 
 namespace lodscan::import::test {
@@ -52,5 +53,22 @@ std::string HyperCsv(const HyperCross& cross, const CsvStyle& style = {});
 
 // A file of the bundled example folder.
 std::string BundledFile(const std::string& name);
+
+// The folder's analysis.tsv read as a field table (a test failure and an empty table when
+// it is not one), and the values of one of its fields in table order.
+FieldTable ReadManifest(const Sandbox& box, const std::string& folder);
+std::vector<std::string> ManifestValues(const FieldTable& table, const std::string& field);
+
+// The position lines of a result file: the position (columns 1-6) and the LOD (41-50).
+struct ScanLod {
+  double position = 0.0, lod = 0.0;
+};
+std::vector<ScanLod> LodProfile(const std::string& result);
+
+// The trait fields of the individual records of a data file whose records hold their reals
+// in one real field (the first of the record's format), in lines of as many as 255 columns
+// take, and their genotype codes on the last of these lines: the values of the `columns`
+// fields, NaN for NA.
+std::vector<std::vector<double>> TraitFields(const std::string& data, int columns);
 
 }  // namespace lodscan::import::test

@@ -88,16 +88,6 @@ int RunReport(const Sandbox& box, const std::string& folder, const std::string& 
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-// The folder's manifest made to name the population (the import writes bc).
-void NameTheCross(const Sandbox& box, const std::string& folder, const std::string& cross) {
-  std::string manifest = box.Read(folder + "/analysis.tsv");
-  const std::string row = "cross\t0\tbc\n";
-  const size_t at = manifest.find(row);
-  ASSERT_NE(at, std::string::npos) << manifest;
-  manifest.replace(at, row.size(), "cross\t0\t" + cross + "\n");
-  box.Write(folder + "/analysis.tsv", manifest);
-}
-
 // Each population's LODs lie within 0.002 of R/qtl's at every position both scan (the
 // markers and every 2 cM), and the effect, its standard error and the share of variance at
 // each group's peak within 0.5% of fitqtl's. R/qtl codes a backcross's QTL column as
@@ -113,9 +103,8 @@ TEST(InbredLines, AgreeWithRqtlsHaleyKnottScanAndEffects) {
     const std::string cross = p.cross;
     Sandbox box;
     box.Write(cross + ".csv", ReadData(cross + ".csv"));
-    const Imported imported = RunImportIn(box, {"@/" + cross + ".csv"});
+    const Imported imported = RunImportIn(box, {"@/" + cross + ".csv", "--cross", cross});
     ASSERT_EQ(imported.status, 0) << cross << imported.err;
-    NameTheCross(box, cross, cross);
     ASSERT_EQ(RunLodscan(box, cross, "--step 2 --grid markers --permutations 0"), 0) << cross << box.Read(".console");
 
     const std::map<Place, PeerValues> peer = PeerValuesOf(cross);
