@@ -93,13 +93,15 @@ void AddReportOptions(CLI::App& app, ReportOptions& options) {
   app.add_option("--alpha", options.alpha, "the threshold levels")->check(NotEmpty());
   app.add_option("--interval", options.interval, "the interval of a peak")->check(NotEmpty());
   app.add_option("--drop", options.drop, "the LOD drop of an interval")->check(NotEmpty());
+  app.add_option("--trait", options.trait, "one trait of a run of many")->check(NotEmpty());
+  app.add_option("--trait-positions", options.traitPositions, "the traits' own positions")->check(NotEmpty());
   app.add_option("files", options.files, "RESULTFILE [DATAFILE]");
 }
 
-PageSize ParsePageSize(const std::string& text) {
+PageSize ParsePageSize(const std::string& text, double heightShare) {
   const size_t x = text.find_first_of("xX");
   const int width = Pixels(text.substr(0, x), MIN_PAGE_WIDTH);
-  const int height = x == std::string::npos ? std::max(MIN_PAGE_HEIGHT, static_cast<int>(width * 0.48))
+  const int height = x == std::string::npos ? std::max(MIN_PAGE_HEIGHT, static_cast<int>(width * heightShare))
                                             : Pixels(text.substr(x + 1), MIN_PAGE_HEIGHT);
   if (width == 0 || height == 0) {
     throw toolkit::UsageError(fmt::format(
