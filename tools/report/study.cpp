@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <unordered_map>
 
 #include "common/tool_error.h"
@@ -294,7 +295,8 @@ void ReportRows(Study& s, bool recorded) {
       report.pValue = PermutationPValue(f.maxima.maxima[*t.maximaColumn], row.lod);
     report.significant = s.test == StudyTest::Tested && t.significance && row.lod >= *t.significance;
     if (t.position && t.positionGroup != 0)
-      report.cis = t.positionGroup == row.group && row.from <= t.position->cM && t.position->cM <= row.to;
+      report.cis = t.positionGroup == row.group && ((row.from <= t.position->cM && t.position->cM <= row.to) ||
+                                                   std::fabs(t.position->cM - row.position) <= CIS_DISTANCE);
     s.rows.push_back(report);
     if (s.Shown(row.group) && (s.test != StudyTest::Tested || report.significant)) s.shown.push_back(r);
   }

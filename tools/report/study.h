@@ -19,6 +19,9 @@ namespace lodscan::report_tool {
 
 // A peak is significant when its LOD reaches its trait's own threshold at this level.
 inline constexpr AlphaLevel STUDY_LEVEL{5, 100};
+// A peak this near its trait's own position (cM) is a cis peak, however narrow its interval:
+// a gene's place on the genetic map is rarely known closer than that.
+inline constexpr double CIS_DISTANCE = 5;
 
 struct StudyTrait {
   std::string name;
@@ -37,7 +40,9 @@ struct StudyPeakReport {
   size_t trait = 0;  // in Study::traits
   std::optional<double> pValue;
   bool significant = false;  // its LOD reaches the trait's threshold at STUDY_LEVEL
-  std::optional<bool> cis;   // with trait positions, for a trait placed on the study's genome
+  // With trait positions, for a trait placed on the study's genome: the trait's own
+  // position lies on the peak's chromosome, within the peak's interval or CIS_DISTANCE of it.
+  std::optional<bool> cis;
 };
 
 // One of the genome's groups, with its cM range on the picture's axes.

@@ -23,9 +23,11 @@ constexpr double CAPTION_TOP = TICK_LENGTH + 4;  // below the plot
 constexpr double AXIS_TITLE_TOP = CAPTION_TOP + 26;
 constexpr double NAME_ROW = 11;            // units a trait's row needs for its name
 constexpr double NAME_SIZE = 9;
+constexpr double NAME_LEFT = 34;           // the traits' names and values begin right of the axis title
+constexpr double NAME_GAP = 8;             // between them and the plot
 constexpr double LONGEST_NAME_ROOM = 170;  // the widest the names' margin grows
 constexpr double TRAIT_TICK_SPACING = 36;  // units at least between trait values
-constexpr double SMALLEST_POINT = 0.9, LARGEST_POINT = 3.5, POINT_SHARE = 0.45;  // radius: of a trait's row
+constexpr double SMALLEST_POINT = 1.2, LARGEST_POINT = 3.5, POINT_SHARE = 0.45;  // radius: of a trait's row
 constexpr double KEY_LEFT = 22, KEY_WIDTH = 14, KEY_HEIGHT = 240, KEY_TOP = 24;  // from the plot's right and top
 constexpr int KEY_STRIPS = 96;
 
@@ -84,7 +86,7 @@ Frame LayOut(const Study& s, Page page) {
   if (f.names) {
     double widest = 0;
     for (const StudyTrait& t : s.traits) widest = std::max(widest, MeasureText(t.name, NAME_SIZE, false).width);
-    page.leftMargin = std::clamp(widest + 40, page.leftMargin, LONGEST_NAME_ROOM);
+    page.leftMargin = std::clamp(widest + NAME_LEFT + NAME_GAP + 2, page.leftMargin, LONGEST_NAME_ROOM);
   }
   f.page = page;
   f.x = GroupAxis(s, true, page.Left(), page.Right());
@@ -127,6 +129,11 @@ void DrawBackground(Scene& scene, const Frame& f) {
       scene.items.emplace_back(SceneRect{"panel", p.left, page.Top(), p.right - p.left, page.Bottom() - page.Top(),
                                          PANEL_COLOURS[i % 2], PANEL_EDGE, 0.6});
     }
+    // With a row for each trait's name, a line along each row leads from the name to its peaks.
+    if (f.names)
+      for (size_t rank = 0; rank < f.traits; ++rank)
+        scene.items.emplace_back(SceneLine{"grid", page.Left(), f.TraitY(rank), page.Right(), f.TraitY(rank), 1.0,
+                                           Colour{1, 1, 1}, {}});
     return;
   }
   for (size_t i = 0; i < f.x.panels.size(); ++i) {
@@ -178,8 +185,8 @@ size_t WholeStep(double least) {
 void DrawTraitAxis(Scene& scene, TextsPlaced& texts, const Study& s, const Frame& f) {
   const Page& page = f.page;
   const auto value = [&](const char* role, const std::string& text, double size, double y) {
-    SceneText t = Fitted(Text(role, text, size, page.Left() - 8, 0, Align::Right), page.Left() - 8 - 34);
-    t.left = page.Left() - 8 - t.width;
+    SceneText t = Fitted(Text(role, text, size, 0, 0, Align::Left), page.Left() - NAME_GAP - NAME_LEFT);
+    t.left = page.Left() - NAME_GAP - t.width;
     t.top = y - t.height / 2;
     texts.AddIfFree(scene, t, 0);
   };
@@ -207,8 +214,8 @@ void DrawPositionAxis(Scene& scene, TextsPlaced& texts, const Frame& f) {
       scene.items.emplace_back(SceneLine{"boundary", page.Left() - TICK_LENGTH, y, page.Left(), y, 1.0, INK, {}});
   }
   for (const Panel& q : f.y.panels) {
-    SceneText t = Fitted(Text("caption", q.caption, 11, page.Left() - 9, 0, Align::Right, true), page.Left() - 9 - 34);
-    t.left = page.Left() - 9 - t.width;
+    SceneText t = Fitted(Text("caption", q.caption, 11, 0, 0, Align::Left, true), page.Left() - NAME_GAP - NAME_LEFT);
+    t.left = page.Left() - NAME_GAP - t.width;
     t.top = f.Mirror((q.left + q.right) / 2) - t.height / 2;
     if (t.height <= q.right - q.left + 2) texts.AddIfFree(scene, t, 0);
   }
@@ -246,7 +253,7 @@ void DrawPoints(Scene& scene, const std::vector<Point>& points, const LodColours
   }
 }
 
-std::string LodText(double lod) { return fmt::format("{:.{}f}", lod, lod < 10 ? 1 : 0); }
+std::string LodText(double lod) { return fmt::format("{:g}", lod); }
 
 // The colour key right of the plot: strips from the lowest LOD (bottom) to the highest.
 void DrawKey(Scene& scene, TextsPlaced& texts, const LodColours& colours, const Page& page) {
@@ -254,10 +261,10 @@ void DrawKey(Scene& scene, TextsPlaced& texts, const LodColours& colours, const 
   const double height = std::min(KEY_HEIGHT, (page.Bottom() - top) * 0.6);
   texts.Add(scene, Text("key-title", "LOD", 12, left, page.Top(), Align::Left, true));
   const double strip = height / KEY_STRIPS;
-  for (int k = 0; k < KEY_STRIPS; ++k) {
+  // The highest strip first, each reaching down to the bottom under those drawn after it: no seam shows.
+  for (int k = KEY_STRIPS - 1; k >= 0; --k) {
     const Colour c = colours.AtShare((k + 0.5) / KEY_STRIPS);
-    // Each strip overlaps the next by a little, so that no seam shows.
-    scene.items.emplace_back(SceneRect{"key", left, top + height - (k + 1) * strip, KEY_WIDTH, strip + 0.3, c, {}, 0});
+    scene.items.emplace_back(SceneRect{"key", left, top + height - (k + 1) * strip, KEY_WIDTH, (k + 1) * strip, c, {}, 0});
   }
   scene.items.emplace_back(SceneRect{"key-frame", left, top, KEY_WIDTH, height, {0, 0, 0, 0}, PANEL_EDGE, 0.6});
   const auto mark = [&](double lod, const std::string& text) {

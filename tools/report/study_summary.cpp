@@ -14,7 +14,7 @@ namespace {
 std::string Plural(size_t n, const char* one, const char* many) { return fmt::format("{} {}", n, n == 1 ? one : many); }
 
 std::string LeastLod(const Study& s) {
-  return s.minLod ? fmt::format("{} (the run's --min-lod)", *s.minLod) : std::string("the run's --min-lod");
+  return s.minLod ? fmt::format("the run's --min-lod {}", *s.minLod) : std::string("the run's --min-lod");
 }
 
 std::string Head(const Study& s) {
@@ -146,8 +146,8 @@ std::string PeakLines(const Study& s) {
     }
     const size_t unplaced = shown - cis - trans;
     std::string text = fmt::format("Trait positions ({}): {} cis (the trait's own position within the peak's "
-                                   "interval), {} trans",
-                                   s.files.positions.file, cis, trans);
+                                   "interval or {:g} cM of the peak), {} trans",
+                                   s.files.positions.file, cis, CIS_DISTANCE, trans);
     if (unplaced > 0)
       text += fmt::format("; {} of traits without a position on the study's chromosomes",
                           Plural(unplaced, "peak", "peaks"));
