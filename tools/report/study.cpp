@@ -20,12 +20,10 @@ namespace {
 // A LOD of the peaks table is the run's LOD to five decimals: at least the least LOD less half a unit.
 constexpr double HALF_UNIT = 0.000005 + 1e-9;
 
-[[noreturn]] void Mismatch(const std::string& file, long line, const std::string& what, const std::string& run) {
-  throw ToolError(Place{file, line}, what + ": is it a table of " + run + "?");
-}
-
-std::string RunName(const StudyFiles& f) {
-  return f.record != nullptr && f.record->Present() ? "the run of " + f.record->file : "the run " + f.resultFile;
+// A table of another run: "WHAT: is it the peaks table of NAME.res?".
+[[noreturn]] void Mismatch(const std::string& file, long line, const std::string& what, const StudyFiles& f) {
+  const char* table = file == f.peaks.file ? "peaks table" : "permutation maxima table";
+  throw ToolError(Place{file, line}, what + ": is it the " + table + " of " + f.resultFile + "?");
 }
 
 // The column T of a trait named "trait_T", as lodscan names the traits of a folder without a manifest; else 0.
@@ -106,7 +104,7 @@ void MatchMaximaColumns(std::vector<StudyTrait>& traits, const StudyFiles& f) {
     if (at == names.end() || at->second.empty())
       Mismatch(f.maxima.file, 1, fmt::format("column {} is '{}', which is no trait of {} or is named twice", k + 2,
                                              f.maxima.traits[k], f.record->file),
-               RunName(f));
+               f);
     traits[at->second.back()].maximaColumn = k;
     at->second.pop_back();
   }
@@ -114,7 +112,7 @@ void MatchMaximaColumns(std::vector<StudyTrait>& traits, const StudyFiles& f) {
     if (!t.maximaColumn)
       Mismatch(f.maxima.file, 1, fmt::format("no column of trait '{}' (trait column {} of {})", t.name, t.column,
                                              f.record->file),
-               RunName(f));
+               f);
 }
 
 void CheckPermutationCount(const StudyFiles& f) {
@@ -130,7 +128,7 @@ void CheckPermutationCount(const StudyFiles& f) {
   const auto done = static_cast<int64_t>(f.maxima.Permutations());
   if (done > asked || (record.complete && done != asked))
     Mismatch(f.maxima.file, 0, fmt::format("{} permutations, where {} asks for {}", done, record.file, asked),
-             RunName(f));
+             f);
 }
 
 // The trait of each row of the peaks table: with a run record by its column (and the name
@@ -149,11 +147,11 @@ class TraitFinder {
     if (at == traits_.end() || at->column != row.traitIndex)
       Mismatch(f_.peaks.file, row.line, fmt::format("trait column {} ('{}'), which {} does not name", row.traitIndex,
                                                     row.trait, f_.record->file),
-               RunName(f_));
+               f_);
     if (at->name != row.trait)
       Mismatch(f_.peaks.file, row.line, fmt::format("trait column {} is '{}' here and '{}' in {}", row.traitIndex,
                                                     row.trait, at->name, f_.record->file),
-               RunName(f_));
+               f_);
     return static_cast<size_t>(at - traits_.begin());
   }
 
@@ -163,7 +161,7 @@ class TraitFinder {
       for (size_t k : at->second)
         if (traits_[k].column == row.traitIndex || traits_[k].column == 0) return k;
     Mismatch(f_.peaks.file, row.line, fmt::format("trait '{}', which has no column in {}", row.trait, f_.maxima.file),
-             RunName(f_));
+             f_);
   }
 
   const std::vector<StudyTrait>& traits_;
@@ -185,17 +183,17 @@ void CheckRowAgainstFolder(const StudyPeak& row, const StudyFiles& f) {
   if (f.record != nullptr && f.record->minLod && row.lod < *f.record->minLod - HALF_UNIT)
     Mismatch(f.peaks.file, row.line, fmt::format("the LOD {:.5f} lies below the run's least LOD {} (min_lod in {})",
                                                  row.lod, *f.record->minLod, f.record->file),
-             RunName(f));
+             f);
   if (f.map != nullptr && static_cast<size_t>(row.group) > f.map->groups.size())
     Mismatch(f.peaks.file, row.line, fmt::format("group {}, beyond the {} groups of {}", row.group,
                                                  f.map->groups.size(), f.map->file),
-             RunName(f));
+             f);
   const std::string name = GroupName(row.group, f);
   if (!name.empty() && name != row.label) {
     const bool manifest = f.manifest != nullptr && f.manifest->Present();
     Mismatch(f.peaks.file, row.line, fmt::format("group {} is '{}' here and '{}' in {}", row.group, row.label, name,
                                                  manifest ? f.manifest->file : f.map->file),
-             RunName(f));
+             f);
   }
 }
 
