@@ -56,8 +56,7 @@ StudyFiles ReadStudyFiles(const ReportOptions& options, const ReportInputs& in, 
     throw ToolError(Place{peaks}, "missing: the run stopped before writing it (" + record.file + " has no 'complete' row)");
   files.peaks = needPeaks || Exists(peaks) ? ReadPeaksTable(peaks) : PeaksTable{peaks, {}};
   const std::string maxima = MaximaTableBeside(in.resultFile);
-  files.maxima = Exists(maxima) ? ReadMaximaTable(maxima) : MaximaTable{maxima, {}, {}};
-  if (!Exists(maxima)) files.maxima.file.clear();
+  if (Exists(maxima)) files.maxima = ReadMaximaTable(maxima);
   if (!options.traitPositions.empty()) files.positions = ReadTraitPositions(options.traitPositions);
   return files;
 }

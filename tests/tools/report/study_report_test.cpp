@@ -138,7 +138,7 @@ TEST(Study, ThresholdsSignificantPeaksAndTables) {
       << "the LOD of bp on 4 reaches its threshold; wt on 2 (2.2 below its 2.4) is left out\n" << out;
   EXPECT_TRUE(Contains(out, "\nPicture: " + run.Path("study.svg") + "\nTables: " + run.Path("tables") +
                                 "/study_peaks.tsv and " + run.Path("tables") + "/study_thresholds.tsv\n"));
-  EXPECT_TRUE(Contains(run.Read("study.svg"), "<svg"));
+  EXPECT_TRUE(Contains(run.Read("study.svg"), "width=\"2126px\" height=\"2126px\"")) << "180 mm square at 300 dpi";
   EXPECT_EQ(run.Read("tables/study_peaks.tsv"),
             "trait\ttrait_index\tgroup\tlabel\tpos_cM\tmarker\tlod\tlo_cM\thi_cM\tp_value\tthreshold\tsignificant\tp_over\t"
             "provisional\ttrait_chromosome\ttrait_cM\tcis\n"
@@ -224,6 +224,12 @@ TEST(Study, PermutationsStoppedRunsSubsetsAndTheLeastLod) {
        {"Shown (--chr): the peaks on 1, 15; the thresholds and p-values are those of the whole run.",
         "Significant peaks: 2 in 2 of the 4 traits"},
        ""},
+      {"other levels; significance stays at 5%",
+       [](StudyFixture&) {},
+       {"--alpha", "0.2", "--size", "800", "-o", "PICTURE"},
+       {"for alpha = 20%; over the 4 traits:", "    20%   2.10000   2.60000   3.60000\n",
+        "Significant peaks: 4 in 3 of the 4 traits"},
+       ""},
       {"no run record: the traits of the maxima table",
        [](StudyFixture& f) { f.record.clear(); },
        {},
@@ -242,11 +248,15 @@ TEST(Study, PermutationsStoppedRunsSubsetsAndTheLeastLod) {
       run.Folder().Write("analysis.tsv", manifest);
     }
     std::vector<std::string> args = c.args;
+    std::replace(args.begin(), args.end(), std::string("PICTURE"), run.Path("small.svg"));
     args.insert(args.end(), {"--tsv", run.Path("tables")});
     const Outcome report = run.Report(args);
     ASSERT_EQ(report.status, 0) << c.what << ": " << report.err;
     for (const std::string& words : c.said)
       EXPECT_TRUE(Says(report.out, words) || Contains(report.out, words)) << c.what << ": " << words << "\n" << report.out;
+    if (run.Exists("small.svg")) {
+      EXPECT_TRUE(Contains(run.Read("small.svg"), "width=\"800px\" height=\"800px\"")) << "a width alone: a square";
+    }
     if (!c.peakRow.empty()) {
       EXPECT_TRUE(Contains(run.Read("tables/study_peaks.tsv"), "\n" + c.peakRow)) << c.what;
     }
