@@ -36,19 +36,18 @@ int64_t DefaultNameColumn(const std::string& name) {
   return error == std::errc() && end == name.data() + name.size() && column > 0 ? column : 0;
 }
 
-// Without a run record: the trait's column from the peaks table, the manifest (a name it
-// gives one column), or a name "trait_T"; else 0.
-int64_t ColumnOf(const std::string& name, const StudyFiles& f) {
-  for (const StudyPeak& row : f.peaks.rows)
-    if (row.trait == name) return row.traitIndex;
+// Without a run record: the traits' columns by name, from the peaks table, else the
+// manifest (a name it gives one column only).
+std::unordered_map<std::string, int64_t> ColumnsByName(const StudyFiles& f) {
+  std::unordered_map<std::string, int64_t> columns;
   if (f.manifest != nullptr) {
-    int64_t column = 0;
-    size_t found = 0;
-    for (const auto& [c, n] : f.manifest->traits)
-      if (n == name) column = c, ++found;
-    if (found == 1) return column;
+    std::unordered_map<std::string, size_t> times;
+    for (const auto& [column, name] : f.manifest->traits) ++times[name];
+    for (const auto& [column, name] : f.manifest->traits)
+      if (times[name] == 1) columns[name] = column;
   }
-  return DefaultNameColumn(name);
+  for (const StudyPeak& row : f.peaks.rows) columns.insert_or_assign(row.trait, row.traitIndex);
+  return columns;
 }
 
 std::vector<StudyTrait> RecordTraits(const RunRecord& record) {
@@ -69,10 +68,12 @@ std::vector<StudyTrait> RecordTraits(const RunRecord& record) {
 std::vector<StudyTrait> TableTraits(const StudyFiles& f) {
   std::vector<StudyTrait> traits;
   if (f.maxima.Present()) {
+    const std::unordered_map<std::string, int64_t> columns = ColumnsByName(f);
     for (size_t k = 0; k < f.maxima.traits.size(); ++k) {
       StudyTrait trait;
       trait.name = f.maxima.traits[k];
-      trait.column = ColumnOf(trait.name, f);
+      const auto known = columns.find(trait.name);
+      trait.column = known != columns.end() ? known->second : DefaultNameColumn(trait.name);
       trait.maximaColumn = k;
       traits.push_back(trait);
     }
