@@ -50,6 +50,8 @@ FolderManifest ReadFolderManifestFile(const std::string& file) {
   manifest.labels = Labels(rows, manifest.chromosomes.size());
   if (const FieldTableRow* whole = rows.Find("whole_genome")) manifest.wholeGenome = rows.Logical(*whole);
   for (const FieldTableRow* row : rows.Items("left_out")) manifest.leftOut.push_back(row->value);
+  for (const FieldTableRow* row : rows.All("trait"))
+    if (row->index >= 1) manifest.traits.emplace_back(row->index, row->value);
   return manifest;
 }
 

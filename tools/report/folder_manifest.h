@@ -1,7 +1,9 @@
 // The folder manifest lodscan-import writes (analysis.tsv): each group's chromosome, and whether that is the whole genome.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/marker_map.h"
@@ -17,6 +19,7 @@ struct FolderManifest {
   std::vector<int> labels;               // the data file's label of group g at g-1, when the rows give them
   bool wholeGenome = true;               // false: the folder holds a chosen subset of the CSV's chromosomes
   std::vector<std::string> leftOut;      // the CSV's chromosomes not taken
+  std::vector<std::pair<int64_t, std::string>> traits;  // the `trait` rows: the data file's trait column and its name
 
   bool Present() const { return !file.empty(); }
 };

@@ -48,27 +48,6 @@ Panel PanelOf(const FixedGroup& fixed, const MarkerMap* map) {
 
 int GroupOf(const Panel& p) { return p.report != nullptr ? p.report->group : p.fixed->group; }
 
-void PlacePanels(std::vector<Panel>& panels, const Page& page) {
-  if (panels.empty()) return;
-  double genome = 0;
-  for (const Panel& p : panels) genome += p.to - p.from;
-  const double least = std::max(genome * MIN_PANEL_SHARE, 1.0);
-  double drawn = 0;
-  for (const Panel& p : panels) drawn += std::max(p.to - p.from, least);
-  const double count = static_cast<double>(panels.size());
-  const double gap = std::min(PANEL_GAP, (page.Right() - page.Left()) * MAX_GAP_SHARE / count);
-  const double room = page.Right() - page.Left() - gap * (count - 1);
-  double x = page.Left();
-  for (Panel& p : panels) {
-    const double length = std::max(p.to - p.from, least);
-    p.scale = room / drawn;
-    p.left = x;
-    p.right = x + length * p.scale;
-    p.shift = (length - (p.to - p.from)) * p.scale / 2;
-    x = p.right + gap;
-  }
-}
-
 void ScaleLod(PlotFrame& frame, const Analysis& analysis) {
   double low = 0, high = 1;
   for (const GroupReport& g : analysis.groups) {
@@ -92,6 +71,27 @@ void ScaleLod(PlotFrame& frame, const Analysis& analysis) {
 
 }  // namespace
 
+void PlacePanels(std::vector<Panel>& panels, double from, double to) {
+  if (panels.empty()) return;
+  double genome = 0;
+  for (const Panel& p : panels) genome += p.to - p.from;
+  const double least = std::max(genome * MIN_PANEL_SHARE, 1.0);
+  double drawn = 0;
+  for (const Panel& p : panels) drawn += std::max(p.to - p.from, least);
+  const double count = static_cast<double>(panels.size());
+  const double gap = std::min(PANEL_GAP, (to - from) * MAX_GAP_SHARE / count);
+  const double room = to - from - gap * (count - 1);
+  double x = from;
+  for (Panel& p : panels) {
+    const double length = std::max(p.to - p.from, least);
+    p.scale = room / drawn;
+    p.left = x;
+    p.right = x + length * p.scale;
+    p.shift = (length - (p.to - p.from)) * p.scale / 2;
+    x = p.right + gap;
+  }
+}
+
 ScaledPage ScalePage(double pixelWidth, double pixelHeight) {
   const double scale = std::max(1.0, std::min(pixelWidth / DESIGN_WIDTH, pixelHeight / DESIGN_HEIGHT));
   return ScaledPage{Page{pixelWidth / scale, pixelHeight / scale}, scale};
@@ -104,7 +104,7 @@ PlotFrame LayOutPlot(const MarkerMap* map, const Analysis& analysis, const Page&
   for (const FixedGroup& f : analysis.fixed) frame.panels.push_back(PanelOf(f, map));
   std::stable_sort(frame.panels.begin(), frame.panels.end(),
                    [](const Panel& a, const Panel& b) { return GroupOf(a) < GroupOf(b); });
-  PlacePanels(frame.panels, page);
+  PlacePanels(frame.panels, page.Left(), page.Right());
   ScaleLod(frame, analysis);
   return frame;
 }

@@ -15,8 +15,9 @@ namespace lodscan::report_tool {
 // rug and the cM axis below.
 struct Page {
   double width = 1000, height = 480;
+  double leftMargin = 76;  // room for the vertical axis' values and its title
 
-  double Left() const { return 76; }
+  double Left() const { return leftMargin; }
   double Right() const { return width - 128; }
   double Top() const { return 92; }
   double Bottom() const { return height - 96; }
@@ -50,6 +51,11 @@ struct Panel {
 
   double X(double cM) const { return left + shift + (cM - from) * scale; }
 };
+
+// Lays the panels side by side from `from` to `to` (pixels), in their order: their widths
+// in proportion to their cM ranges, none narrower than a small share of the whole, with
+// gaps between them that never take more than a quarter of the room.
+void PlacePanels(std::vector<Panel>& panels, double from, double to);
 
 struct PlotFrame {
   Page page;

@@ -8,13 +8,12 @@
 
 #include "report/effect_text.h"
 #include "report/nice_scale.h"
-#include "report/text_measure.h"
+#include "report/page_text.h"
 
 namespace lodscan::report_tool {
 
 namespace {
 
-constexpr Colour INK{0.13, 0.13, 0.13};
 constexpr Colour WHITE{1, 1, 1};
 constexpr Colour PROFILE_COLOUR{0.12, 0.31, 0.60};
 constexpr Colour FIVE_COLOUR{0.75, 0.22, 0.17};
@@ -36,57 +35,8 @@ constexpr double CM_VALUE_TOP = CM_TICK_TOP + CM_TICK_LENGTH + 2;
 constexpr double CAPTION_TOP = CM_VALUE_TOP + 19;
 constexpr double AXIS_TITLE_TOP = CAPTION_TOP + 25;
 constexpr double VALUE_OVERHANG = 3;  // a cM value may reach this far beyond its panel
-constexpr double TEXT_GAP = 8;       // pixels at least between two texts side by side
 constexpr double LABEL_SPACING = 2;  // pixels at least between the threshold labels
 constexpr double PEAK_RADIUS = 4.5;
-constexpr double TITLE_SIZE = 20, SMALLEST_TITLE = 11;
-
-enum class Align { Left, Centre, Right };
-
-struct Box {
-  double left, top, right, bottom;
-};
-
-Box BoxOf(const SceneText& t) { return {t.left, t.top, t.left + t.width, t.top + t.height}; }
-
-bool Overlap(const Box& a, const Box& b, double gap = 0) {
-  return a.left < b.right + gap && b.left < a.right + gap && a.top < b.bottom && b.top < a.bottom;
-}
-
-SceneText Text(const char* role, const std::string& text, double size, double x, double top, Align align,
-               bool bold = false, Colour colour = INK) {
-  const TextSize measured = MeasureText(text, size, bold);
-  SceneText t;
-  t.role = role;
-  t.text = text;
-  t.size = size;
-  t.bold = bold;
-  t.width = measured.width;
-  t.height = measured.height;
-  t.left = align == Align::Left ? x : align == Align::Centre ? x - t.width / 2 : x - t.width;
-  t.top = top;
-  t.colour = colour;
-  return t;
-}
-
-// The texts already on the page, so that a new one can be kept off them.
-class TextsPlaced {
- public:
-  bool Free(const Box& box, double gap) const {
-    return std::none_of(boxes_.begin(), boxes_.end(), [&](const Box& b) { return Overlap(box, b, gap); });
-  }
-  void Add(Scene& scene, const SceneText& t) {
-    boxes_.push_back(BoxOf(t));
-    scene.items.emplace_back(t);
-  }
-  // Adds the text only where it overlaps none placed before.
-  void AddIfFree(Scene& scene, const SceneText& t, double gap = TEXT_GAP) {
-    if (Free(BoxOf(t), gap)) Add(scene, t);
-  }
-
- private:
-  std::vector<Box> boxes_;
-};
 
 std::string Plural(size_t n, const char* one, const char* many) { return fmt::format("{} {}", n, n == 1 ? one : many); }
 
@@ -111,34 +61,6 @@ std::string Subtitle(const std::string& file, const Analysis& a) {
                                  Plural(a.groups.size(), "group", "groups"));
   if (a.chosen) text += fmt::format(" (of {} scanned)", a.scannedGroups);
   return text + "; " + ThresholdNote(a);
-}
-
-// The text, cut short with an ellipsis where it is wider than `room` (whole UTF-8 characters).
-SceneText Fitted(SceneText t, double room) {
-  std::string text = t.text;
-  while (t.width > room && !text.empty()) {
-    do text.pop_back();
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
-    const TextSize size = MeasureText(text + "\u2026", t.size, t.bold);
-    t.text = text + "\u2026";
-    t.width = size.width;
-  }
-  return t;
-}
-
-// The title at the largest size up to TITLE_SIZE that fits the page's width.
-void DrawTitles(Scene& scene, TextsPlaced& texts, const std::string& title, const std::string& subtitle,
-                const Page& page) {
-  const double room = page.width - page.Left() - 12;
-  double size = TITLE_SIZE;
-  SceneText t = Text("title", title, size, page.Left(), 10, Align::Left, true);
-  while (t.width > room && size > SMALLEST_TITLE) t = Text("title", title, size -= 1, page.Left(), 10, Align::Left, true);
-  texts.Add(scene, Fitted(t, room));
-  size = 12;
-  SceneText sub = Text("subtitle", subtitle, size, page.Left(), 38, Align::Left);
-  while (sub.width > room && size > SMALLEST_TITLE - 3) sub = Text("subtitle", subtitle, size -= 1, page.Left(), 38, Align::Left);
-  texts.Add(scene, Fitted(sub, room));
 }
 
 void DrawLegend(Scene& scene, TextsPlaced& texts, const Analysis& a, const Page& page) {

@@ -1,6 +1,7 @@
 // The run record lodscan writes beside its result file: permutations asked, fixed genes, completion.
 #include "report/recorded_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -35,6 +36,34 @@ std::vector<FixedGene> FixedGenes(const FieldRows& rows) {
   return genes;
 }
 
+// The `trait` rows of a run of many traits (index: the trait's column; the `trait` 0 row
+// of a one-trait run is its column, not a name) and their `individuals` rows.
+std::vector<RecordTrait> Traits(const FieldRows& rows) {
+  std::vector<const FieldTableRow*> named;
+  for (const FieldTableRow* row : rows.All("trait"))
+    if (row->index != 0) named.push_back(row);
+  std::stable_sort(named.begin(), named.end(),
+                   [](const FieldTableRow* a, const FieldTableRow* b) { return a->index < b->index; });
+  std::vector<RecordTrait> traits;
+  for (size_t k = 0; k < named.size(); ++k) {
+    const FieldTableRow& row = *named[k];
+    if (row.value.empty()) rows.Fail(row, "an empty trait name");
+    if (k > 0 && named[k - 1]->index == row.index)
+      rows.Fail(named[k - 1]->line > row.line ? *named[k - 1] : row,
+                "trait column " + std::to_string(row.index) + " is named twice");
+    traits.push_back(RecordTrait{row.index, row.value, std::nullopt, row.line});
+  }
+  for (const FieldTableRow* row : rows.All("individuals")) {
+    if (row->index == 0) continue;
+    const auto at = std::lower_bound(traits.begin(), traits.end(), row->index,
+                                     [](const RecordTrait& t, int64_t column) { return t.column < column; });
+    if (at == traits.end() || at->column != row->index)
+      rows.Fail(*row, "individuals of trait column " + std::to_string(row->index) + ", which has no 'trait' row");
+    at->individuals = rows.WholeNumber(*row);
+  }
+  return traits;
+}
+
 }  // namespace
 
 std::string RunRecordBeside(const std::string& resultFile) {
@@ -54,6 +83,10 @@ RunRecord ReadRunRecordFile(const std::string& file) {
   record.fixedGenes = FixedGenes(rows);
   if (const FieldTableRow* lh = rows.Find("fixed_genes_lh")) record.fixedGenesLikelihood = rows.Number(*lh);
   if (const FieldTableRow* cross = rows.Find("cross")) record.cross = cross->value;
+  if (const FieldTableRow* list = rows.Find("traits")) record.traitList = list->value;
+  record.traits = Traits(rows);
+  if (const FieldTableRow* least = rows.Find("min_lod")) record.minLod = rows.Number(*least);
+  if (const FieldTableRow* profiles = rows.Find("profiles")) record.profiles = rows.Logical(*profiles);
   return record;
 }
 

@@ -93,13 +93,15 @@ void AddReportOptions(CLI::App& app, ReportOptions& options) {
   app.add_option("--alpha", options.alpha, "the threshold levels")->check(NotEmpty());
   app.add_option("--interval", options.interval, "the interval of a peak")->check(NotEmpty());
   app.add_option("--drop", options.drop, "the LOD drop of an interval")->check(NotEmpty());
+  app.add_option("--trait", options.trait, "one trait of a run of many")->check(NotEmpty());
+  app.add_option("--trait-positions", options.traitPositions, "the traits' own positions")->check(NotEmpty());
   app.add_option("files", options.files, "RESULTFILE [DATAFILE]");
 }
 
-PageSize ParsePageSize(const std::string& text) {
+PageSize ParsePageSize(const std::string& text, double heightShare) {
   const size_t x = text.find_first_of("xX");
   const int width = Pixels(text.substr(0, x), MIN_PAGE_WIDTH);
-  const int height = x == std::string::npos ? std::max(MIN_PAGE_HEIGHT, static_cast<int>(width * 0.48))
+  const int height = x == std::string::npos ? std::max(MIN_PAGE_HEIGHT, static_cast<int>(width * heightShare))
                                             : Pixels(text.substr(x + 1), MIN_PAGE_HEIGHT);
   if (width == 0 || height == 0) {
     throw toolkit::UsageError(fmt::format(
@@ -124,7 +126,7 @@ ReportChoices ParseReportChoices(const ReportOptions& options) {
 std::string ReportUsage() {
   return "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR]\n"
          "       [--chr LIST] [--alpha LIST] [--interval stretch|lodint|bayes] [--drop D]\n"
-         "       [RESULTFILE [DATAFILE]]\n"
+         "       [--trait NAME] [--trait-positions FILE] [RESULTFILE [DATAFILE]]\n"
          "\n"
          "Summarises a lodscan run and draws its LOD profile.\n"
          "\n"
@@ -164,6 +166,20 @@ std::string ReportUsage() {
          "               lodint: the outermost positions within D of the peak, and one\n"
          "               beyond) or bayes (R/qtl's 95% Bayes credible interval)\n"
          "  --drop D     the LOD drop of stretch and lodint; default 1.5\n"
+         "\n"
+         "A run of many traits (lodscan --traits: its run record has a 'traits' row, or\n"
+         "without a record NAME.peaks.tsv lies beside the result file's name) is reported\n"
+         "as a study: each trait's thresholds from its own permutation maxima\n"
+         "(NAME.maxima.tsv), the peaks at or above their trait's 5% threshold, and a map\n"
+         "of them (default size 2126x2126): a point for each peak at its position, against\n"
+         "its trait; --tsv writes study_peaks.tsv and study_thresholds.tsv.\n"
+         "  --trait NAME the profile of one trait of the study (by its name or data file\n"
+         "               column), from NAME.trait-T.res that lodscan --profiles writes,\n"
+         "               reported as a run of its own\n"
+         "  --trait-positions FILE\n"
+         "               the traits' own positions (a tab-separated table with a header:\n"
+         "               trait, chromosome, cM): the map shows each peak against its\n"
+         "               trait's position, cis peaks on the diagonal\n"
          "  -h, --help   this text\n"
          "  --version    the version\n"
          "Long options take their value as \"--size 1600x700\" or \"--size=1600x700\".\n"

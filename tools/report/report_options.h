@@ -18,16 +18,18 @@ struct ReportOptions {
   std::string alpha;               // --alpha LIST; empty: 0.10,0.05,0.01
   std::string interval;            // --interval stretch|lodint|bayes; empty: stretch
   std::string drop;                // --drop D; empty: 1.5
+  std::string trait;               // --trait NAME: one trait of a run of many; empty: the whole study
+  std::string traitPositions;      // --trait-positions FILE; empty: traits in their order
 };
 
-// The page size of --size: "WIDTHxHEIGHT", or "WIDTH" with the height at 0.48 of it; each
-// from MIN_PAGE to MAX_PAGE pixels. A fault is a UsageError.
+// The page size of --size: "WIDTHxHEIGHT", or "WIDTH" with the height at `heightShare` of
+// it; each from MIN_PAGE to MAX_PAGE pixels. A fault is a UsageError.
 inline constexpr int DEFAULT_WIDTH = 2126, DEFAULT_HEIGHT = 1020;  // 180 mm wide at 300 dpi
 struct PageSize {
   double width = DEFAULT_WIDTH, height = DEFAULT_HEIGHT;
 };
 inline constexpr int MIN_PAGE_WIDTH = 480, MIN_PAGE_HEIGHT = 300, MAX_PAGE = 10000;
-PageSize ParsePageSize(const std::string& text);
+PageSize ParsePageSize(const std::string& text, double heightShare = 0.48);
 
 // --alpha, --interval and --drop; a fault is a UsageError. Levels come largest first,
 // each once, at most MAX_ALPHA_LEVELS of them.

@@ -50,14 +50,6 @@ std::string GeneText(const FixedGene& gene, const FixedGroup& group) {
   return fmt::format("{} at {:.2f} cM (group {})", group.Caption(), gene.position, gene.group);
 }
 
-// The populations other than a backcross, as the run record names them.
-std::string PopulationText(const std::string& cross) {
-  if (cross == "dh") return "doubled haploids (dh), one meiosis";
-  if (cross == "riself") return "recombinant inbred lines by selfing (riself), recombination R = 2r/(1 + 2r)";
-  if (cross == "risib") return "recombinant inbred lines by sib mating (risib), recombination R = 4r/(1 + 6r)";
-  return cross;
-}
-
 // What the run record and the folder manifest add: the population, fixed genes, a stopped
 // run, a subset.
 std::string Notes(const Analysis& a) {
@@ -271,6 +263,13 @@ std::string EffectLines(const Analysis& a) {
 }
 
 }  // namespace
+
+std::string PopulationText(const std::string& cross) {
+  if (cross == "dh") return "doubled haploids (dh), one meiosis";
+  if (cross == "riself") return "recombinant inbred lines by selfing (riself), recombination R = 2r/(1 + 2r)";
+  if (cross == "risib") return "recombinant inbred lines by sib mating (risib), recombination R = 4r/(1 + 6r)";
+  return cross;
+}
 
 std::string Wrapped(const std::string& text, size_t width) {
   std::string out, line;

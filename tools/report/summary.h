@@ -15,6 +15,10 @@ namespace lodscan::report_tool {
 // does; else it gives the number of the marker at or before the peak.
 std::string FormatSummary(const ResultFile& result, const MarkerMap* map, const Analysis& analysis);
 
+// A population other than a backcross, as the run record names it: "doubled haploids (dh),
+// one meiosis"; another name as it is.
+std::string PopulationText(const std::string& cross);
+
 // The words of `text` in lines of at most `width` characters (a longer word on its own).
 std::string Wrapped(const std::string& text, size_t width = 80);
 

@@ -16,11 +16,14 @@
 #include "report/result_file.h"
 #include "report/png_density.h"
 #include "report/scene_render.h"
+#include "scene_check.h"
 #include "test_files.h"
 #include "xml_check.h"
 
 namespace lodscan::report_tool {
 namespace {
+
+using test::ExpectTextsApart;
 
 Scene Draw(const ResultFile& result, const MarkerMap* map, const Page& page = {}) {
   return DrawProfilePlot(result, map, Analyse(result, map), PlotTitle(map, result.file), page);
@@ -34,22 +37,6 @@ std::vector<std::string> Texts(const Scene& scene, const std::string& role = "")
 
 bool Has(const std::vector<std::string>& texts, const std::string& wanted) {
   return std::find(texts.begin(), texts.end(), wanted) != texts.end();
-}
-
-// Every text lies on the page and overlaps no other.
-void ExpectTextsApart(const Scene& scene) {
-  const auto texts = scene.All<SceneText>();
-  for (size_t i = 0; i < texts.size(); ++i) {
-    const SceneText& a = *texts[i];
-    EXPECT_GE(a.left, 0) << a.text;
-    EXPECT_LE(a.left + a.width, scene.width) << a.text;
-    for (size_t j = i + 1; j < texts.size(); ++j) {
-      const SceneText& b = *texts[j];
-      const bool overlap = a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-                           b.top < a.top + a.height;
-      EXPECT_FALSE(overlap) << "'" << a.text << "' (" << a.role << ") and '" << b.text << "' (" << b.role << ")";
-    }
-  }
 }
 
 // The bundled example's 5 permutation maxima, four times over: 20 give the 10% and 5%
