@@ -14,10 +14,10 @@
 #include "model/likelihood.h"
 #include "model/qtl_probability.h"
 #include "model/trait_groups.h"
-#include "run/fit_steps.h"
+#include "model/fit_steps.h"
 #include "run/run_sequence.h"
 #include "run/scan_cursor.h"
-#include "run/trait_column.h"
+#include "permute/trait_column.h"
 #include "run/trait_transform.h"
 
 namespace lodscan {
@@ -92,7 +92,7 @@ BENCHMARK(BM_FitWithoutQtl)->Unit(benchmark::kMicrosecond);
 // in play and of exact values the searches asked for.
 void BM_OnePermutation(benchmark::State& state) {
   const RunInputs& in = Example();
-  PermutationColumns columns(in);
+  PermutationColumns columns(in, in.ITRAIT);
   const auto y = columns.Column(1);
   const auto fit = NewFitState(in, LikelihoodMode::Fast);
   fit->mode = state.range(0) == 0 ? LikelihoodMode::Exact : LikelihoodMode::Fast;

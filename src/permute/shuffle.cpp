@@ -2,7 +2,6 @@
 #include "permute/shuffle.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace lodscan {
 
@@ -21,17 +20,28 @@ void ShufflePhenotypes(RandomStream& stream, int32_t n, ShuffleRows& rows) {
   if (n <= 0) return;
   if (rows.ROW.size() < static_cast<std::size_t>(n) + 1) {
     rows.ROW.resize(static_cast<std::size_t>(n) + 1);
-    rows.POOL.resize(static_cast<std::size_t>(n) + 1);
+    rows.LEFT.resize(static_cast<std::size_t>(n) + 1);
   }
-  // The rows not yet drawn, in their saved order, in places 1..m.
-  int32_t* pool = rows.POOL.data();
-  for (int32_t i = 1; i <= n; ++i) pool[i] = i;
+  // Every row in the pool: each node counts the rows of its range.
+  int32_t* left = rows.LEFT.data();
+  for (int32_t j = 1; j <= n; ++j) left[j] = j & -j;
+  int32_t top = 1;
+  while (top * 2 <= n) top *= 2;
   for (int32_t i = 1; i <= n; ++i) {
     const int32_t m = n - i + 1;
-    const int32_t e = DrawnRow(m, stream.UniformRandom());
-    rows.ROW[i] = pool[e];
-    // The rows after e move up one place and keep their order.
-    if (e < m) std::memmove(&pool[e], &pool[e + 1], sizeof pool[0] * static_cast<std::size_t>(m - e));
+    int32_t e = DrawnRow(m, stream.UniformRandom());
+    // The e-th row left in saved order: descend from the largest power of two, skipping
+    // every range that holds fewer rows than are still to be counted.
+    int32_t at = 0;
+    for (int32_t step = top; step > 0; step /= 2) {
+      if (at + step <= n && left[at + step] < e) {
+        at += step;
+        e -= left[at];
+      }
+    }
+    const int32_t row = at + 1;
+    rows.ROW[i] = row;
+    for (int32_t j = row; j <= n; j += j & -j) --left[j];
   }
 }
 

@@ -7,7 +7,7 @@
 #include "report/console.h"
 #include "run/fit_source.h"
 #include "run/scan_plan.h"
-#include "run/trait_column.h"
+#include "permute/trait_column.h"
 
 namespace lodscan {
 
@@ -17,13 +17,12 @@ enum class ScanForm { Reporting, Silent };
 void ReportFitStop(Output& out, FitStop stop);
 
 // Fits the model at every scan position of the plan (every group without a fixed gene),
-// the fits taken from `fits` in order, and returns the largest log10 likelihood of the scan, LH0
-// when no position exceeds it. The reporting form writes a header per group and the
-// position lines; the silent form writes nothing. `carried` goes in as what the fit before
-// the scan handed on and comes out as what the scan's last fit hands on. `positions`
-// receives the number of positions fitted one by one in scan order (all of them, unless
-// the source passed over positions in a silent scan: then 0).
-double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, ScanForm form, int64_t perm,
-                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions);
+// the fits taken from `fits` in order, writes a header per group and the position lines, and
+// returns the largest log10 likelihood of the scan, LH0 when no position exceeds it.
+// `carried` goes in as what the fit before the scan handed on and comes out as what the
+// scan's last fit hands on. (The permutation test's silent scans are its own:
+// permute/permutation_test.h.)
+double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, const TraitColumn& y, double LH0,
+                  CarriedFit& carried, FitSource& fits);
 
 }  // namespace lodscan

@@ -11,6 +11,12 @@
 
 namespace lodscan {
 
+// A scan position as a fit places its gene: group g at SCANPOS.
+struct ScanPlace {
+  int32_t g;
+  double scanpos;
+};
+
 // A stop met by a fit, reported by the run in its place among the lines.
 enum class FitStop {
   None,

@@ -1,5 +1,5 @@
 // The two fits of a run: the no-QTL model and the QTL model at one scan position.
-#include "run/fit_steps.h"
+#include "model/fit_steps.h"
 
 #include "model/likelihood.h"
 #include "model/qtl_probability.h"

@@ -20,16 +20,18 @@ struct TraitColumn {
 // Column ITRAIT of Y as the transformation left it.
 std::shared_ptr<const TraitColumn> RealTrait(const RunInputs& in);
 
-// The permutations' columns, drawn in order from the run's one random stream: permutation
-// p gives individual i the saved row ROW(i) of its shuffle, so its trait value is
-// Y(ROW(i), ITRAIT). Columns are kept from their draw until they are released, so that
+// The permutations' columns of trait column `trait`, drawn in order from the run's one random
+// stream: permutation p gives individual i the saved row ROW(i) of its shuffle, so its trait
+// value is Y(ROW(i), trait). `stream` is the stream as it stands before the draws of
+// permutation `first`. Columns are kept from their draw until they are released, so that
 // work ahead of the console can use them.
 class PermutationColumns {
  public:
-  explicit PermutationColumns(const RunInputs& in) : in_(in) {}
+  PermutationColumns(const RunInputs& in, int32_t trait, RandomStream stream = RandomStream{}, int64_t first = 1)
+      : in_(in), trait_(trait), stream_(stream), first_(first) {}
 
-  // The column of permutation p (1, 2, ...): drawn now when it is the next one. Columns
-  // are asked for in increasing order, each after its predecessor has been drawn.
+  // The column of permutation p (first, first + 1, ...): drawn now when it is the next one.
+  // Columns are asked for in increasing order, each after its predecessor has been drawn.
   std::shared_ptr<const TraitColumn> Column(int64_t p);
 
   // Forgets the columns of permutations up to p.
@@ -37,9 +39,10 @@ class PermutationColumns {
 
  private:
   const RunInputs& in_;
+  int32_t trait_;
   RandomStream stream_;
   ShuffleRows rows_;
-  int64_t first_ = 1;  // permutation number of columns_.front()
+  int64_t first_;  // permutation number of columns_.front()
   std::deque<std::shared_ptr<const TraitColumn>> columns_;
 };
 
