@@ -135,7 +135,7 @@ void RightHandSide(const TraitBoundTerms& terms, const double* const* traits, in
   const int32_t n = terms.n;
   for (int32_t b = 0; b < count; ++b) {
     const double* y = traits[b];
-    float* column = w + static_cast<std::size_t>(b) * static_cast<std::size_t>(n);
+    float* column = w + static_cast<std::size_t>(b) * static_cast<std::size_t>(terms.rhs) * static_cast<std::size_t>(n);
     for (int32_t i = 1; i <= n; ++i) column[i - 1] = static_cast<float>(std::ldexp(y[i] - terms.shift, -terms.scale));
   }
 }
@@ -159,36 +159,39 @@ void DenseColumns(const std::vector<PositionGroups>& positions, std::size_t firs
   }
 }
 
+double LeastOfPair(const TraitBoundTerms& terms, std::size_t p, const double* products, std::size_t) {
+  const std::size_t v = static_cast<std::size_t>(terms.varying);
+  const double* offset = terms.offset.data() + p * v;
+  const double* reach = terms.reach.data() + p * v;
+  double sum = 0.0;
+  for (std::size_t m = 0; m < v; ++m) {
+    const double c = std::fabs(products[m] + offset[m]) + reach[m];
+    sum += c * c;
+  }
+  return terms.base[p] - terms.gain[p] * sum;
+}
+
 void BatchLeast(const TraitBoundTerms& terms, const float* a, std::size_t first, std::size_t end, const float* w,
                 int32_t count, ProductScratch& scratch, double* least, std::size_t stride) {
   const int32_t n = terms.n;
-  const int32_t v = terms.varying;
-  const std::size_t rows = (end - first) * static_cast<std::size_t>(v);
+  const std::size_t v = static_cast<std::size_t>(terms.varying);
+  const std::size_t rows = (end - first) * v;
+  const int32_t columns = count * terms.rhs;
   if (rows == 0 || count <= 0) return;
-  const std::size_t cells = rows * static_cast<std::size_t>(count);
+  const std::size_t cells = rows * static_cast<std::size_t>(columns);
   scratch.product.resize(cells);
   scratch.sums.assign(cells, 0.0);
   // C = A^T W by blocks of at most PRODUCT_DEPTH individuals, the blocks' sums in 8-byte reals.
   for (int32_t start = 0; start < n; start += PRODUCT_DEPTH) {
     const int32_t depth = std::min(PRODUCT_DEPTH, n - start);
-    ProductOfColumns(static_cast<int32_t>(rows), count, depth, a + start, n, w + start, n, scratch.product.data(),
+    ProductOfColumns(static_cast<int32_t>(rows), columns, depth, a + start, n, w + start, n, scratch.product.data(),
                      static_cast<int32_t>(rows));
     for (std::size_t c = 0; c < cells; ++c) scratch.sums[c] += scratch.product[c];
   }
   for (int32_t b = 0; b < count; ++b) {
-    const double* C = scratch.sums.data() + static_cast<std::size_t>(b) * rows;
+    const double* C = scratch.sums.data() + static_cast<std::size_t>(b) * static_cast<std::size_t>(terms.rhs) * rows;
     double* out = least + static_cast<std::size_t>(b) * stride;
-    for (std::size_t p = first; p < end; ++p) {
-      const std::size_t r = (p - first) * static_cast<std::size_t>(v);
-      const std::size_t j = p * static_cast<std::size_t>(v);
-      double sum = 0.0;
-      for (int32_t m = 0; m < v; ++m) {
-        const double c = std::fabs(C[r + static_cast<std::size_t>(m)] + terms.offset[j + static_cast<std::size_t>(m)]) +
-                         terms.reach[j + static_cast<std::size_t>(m)];
-        sum += c * c;
-      }
-      out[p] = terms.base[p] - terms.gain[p] * sum;
-    }
+    for (std::size_t p = first; p < end; ++p) out[p] = LeastOfPair(terms, p, C + (p - first) * v, rows);
   }
 }
 

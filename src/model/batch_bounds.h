@@ -24,11 +24,15 @@ inline constexpr int32_t PRODUCT_DEPTH = 512;
 //     least = base - gain * sum_m (|C_m + offset_m| + reach_m)^2.
 //
 // `base` is -infinity at a position without a bound. The terms are per position (p) and
-// varying column (m): index p * varying + m.
+// varying column (m): index p * varying + m. Each permutation puts `rhs` columns on the right
+// of the product, permuted together: today the trait alone; columns that are permuted with it
+// (covariates) would follow it, and the pair's small system would take their products too
+// (the page says how).
 struct TraitBoundTerms {
   int32_t n = 0;
   int32_t positions = 0;
   int32_t varying = 0;  // varying columns of every position (the same at all: the run's powers)
+  int32_t rhs = 1;      // right-hand-side columns per permutation
   double shift = 0.0;
   int scale = 0;
   std::vector<double> base;
@@ -43,8 +47,9 @@ struct TraitBoundTerms {
 TraitBoundTerms TermsOfTrait(const std::vector<PositionGroups>& positions, const BoundColumns& columns,
                              const double* trait, int32_t n);
 
-// The right-hand side of a batch's product: column b (n values, at w + b * n) holds the
-// values of traits[b] (1..n) shifted, scaled and rounded to 4-byte reals as the terms say.
+// The right-hand side of a batch's product: permutation b's columns start at w + b * rhs * n;
+// its first holds the values of traits[b] (1..n) shifted, scaled and rounded to 4-byte reals
+// as the terms say.
 void RightHandSide(const TraitBoundTerms& terms, const double* const* traits, int32_t count, float* w);
 
 // The positions' dense whitened columns for positions [first, end): the row of position p's
@@ -63,6 +68,11 @@ struct ProductScratch {
 // and p in [first, end). One product per block of PRODUCT_DEPTH individuals.
 void BatchLeast(const TraitBoundTerms& terms, const float* a, std::size_t first, std::size_t end, const float* w,
                 int32_t count, ProductScratch& scratch, double* least, std::size_t stride);
+
+// One permutation's least at position p from the products of the position's varying columns
+// with the permutation's right-hand-side columns: products[m + r * rows] for varying column m
+// and right-hand-side column r (today r = 0 only: the trait).
+double LeastOfPair(const TraitBoundTerms& terms, std::size_t p, const double* products, std::size_t rows);
 
 // The bound on the exact log10 likelihood from a least that BatchLeast gave (or a value at
 // or below it): its last subtraction rounds, so the real lower bound lies at most u below it.

@@ -205,7 +205,7 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
 void StartBatch(const PassOverPlan& plan, const double* const* traits, int32_t count, BatchBounds& batch) {
   const std::size_t n = static_cast<std::size_t>(plan.terms.n);
   batch.count = count;
-  batch.w.resize(n * static_cast<std::size_t>(count));
+  batch.w.resize(n * static_cast<std::size_t>(count) * static_cast<std::size_t>(plan.terms.rhs));
   RightHandSide(plan.terms, traits, count, batch.w.data());
   batch.least.resize(plan.positions.size() * static_cast<std::size_t>(count));
 }

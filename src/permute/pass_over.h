@@ -53,7 +53,7 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
 // positions + p]), held as 4-byte reals rounded down.
 struct BatchBounds {
   int32_t count = 0;
-  std::vector<float> w;      // the batch's right-hand side: count columns of n values
+  std::vector<float> w;      // the batch's right-hand side: count x rhs columns of n values
   std::vector<float> least;  // count x positions
 };
 
