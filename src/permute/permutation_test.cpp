@@ -91,7 +91,7 @@ class PermutationTest::Work {
   void Run(const PermutationRange& range, FunctionRef<void(const PermutationOutcome&)> take) {
     if (range.last < range.first) return;
     range_ = range;
-    columns_ = std::make_unique<PermutationColumns>(in_, range.trait, range.stream, range.first);
+    columns_ = std::make_unique<PermutationColumns>(in_, range.trait, range.stream, range.first, range.last);
     serialBatch_.reset();
     StartSpeculating();
     CarriedFit carried = range.from;

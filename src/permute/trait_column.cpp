@@ -1,6 +1,8 @@
 // The analysed trait's values of the data being fitted: the real data or one permutation of it.
 #include "permute/trait_column.h"
 
+#include <algorithm>
+
 namespace lodscan {
 
 namespace {
@@ -20,11 +22,15 @@ std::shared_ptr<const TraitColumn> RealTrait(const RunInputs& in) {
 std::shared_ptr<const TraitColumn> PermutationColumns::Column(int64_t p) {
   while (first_ + static_cast<int64_t>(columns_.size()) <= p) {
     const int32_t n = IndividualsInTable(in_);
-    ShufflePhenotypes(stream_, n, rows_);
-    auto column = std::make_shared<TraitColumn>(n);
+    const int64_t next = first_ + static_cast<int64_t>(columns_.size());
+    const auto count = static_cast<int32_t>(std::clamp<int64_t>(last_ - next + 1, 1, SHUFFLES_AT_ONCE));
+    ShufflePhenotypes(stream_, n, rows_, count);
     const int32_t t = TraitIndex(in_, trait_);
-    for (int32_t i = 1; i <= n; ++i) column->TRAIT[i] = in_.Y[rows_.ROW[i]][t];
-    columns_.push_back(std::move(column));
+    for (int32_t k = 0; k < count; ++k) {
+      auto column = std::make_shared<TraitColumn>(n);
+      for (int32_t i = 1; i <= n; ++i) column->TRAIT[i] = in_.Y[rows_[k].ROW[i]][t];
+      columns_.push_back(std::move(column));
+    }
   }
   return columns_[static_cast<std::size_t>(p - first_)];
 }

@@ -24,11 +24,13 @@ std::shared_ptr<const TraitColumn> RealTrait(const RunInputs& in);
 // stream: permutation p gives individual i the saved row ROW(i) of its shuffle, so its trait
 // value is Y(ROW(i), trait). `stream` is the stream as it stands before the draws of
 // permutation `first`. Columns are kept from their draw until they are released, so that
-// work ahead of the console can use them.
+// work ahead of the console can use them. They are drawn several at a time (shuffles side
+// by side), never beyond permutation `last`.
 class PermutationColumns {
  public:
-  PermutationColumns(const RunInputs& in, int32_t trait, RandomStream stream = RandomStream{}, int64_t first = 1)
-      : in_(in), trait_(trait), stream_(stream), first_(first) {}
+  PermutationColumns(const RunInputs& in, int32_t trait, RandomStream stream = RandomStream{}, int64_t first = 1,
+                     int64_t last = INT64_MAX)
+      : in_(in), trait_(trait), stream_(stream), first_(first), last_(last) {}
 
   // The column of permutation p (first, first + 1, ...): drawn now when it is the next one.
   // Columns are asked for in increasing order, each after its predecessor has been drawn.
@@ -41,8 +43,9 @@ class PermutationColumns {
   const RunInputs& in_;
   int32_t trait_;
   RandomStream stream_;
-  ShuffleRows rows_;
+  ShuffleRows rows_[SHUFFLES_AT_ONCE];
   int64_t first_;  // permutation number of columns_.front()
+  int64_t last_;
   std::deque<std::shared_ptr<const TraitColumn>> columns_;
 };
 

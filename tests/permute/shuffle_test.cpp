@@ -96,14 +96,25 @@ std::vector<int> PoolShuffle(RandomStream& stream, int n) {
   return received;
 }
 
+// One at a time and several side by side, the tree draws the rows the table draws, and
+// leaves the stream where the table's draws leave it.
 TEST_F(Shuffle, TheTreeDrawsTheRowsThePoolTableDraws) {
-  for (const int count : {1, 2, 3, 7, 64, 100, 501, MAX_COUNT}) {
+  for (const int count : {1, 2, 3, 7, 64, 100, 501, 1024, 1025, MAX_COUNT}) {
     SCOPED_TRACE(count);
     RandomStream reference;
     reference.SEED = stream.SEED = 12345 + count;
     for (int round = 0; round < (count > 1000 ? 2 : 20); ++round) {
       ASSERT_EQ(ShuffleOf(count), PoolShuffle(reference, count)) << round;
       ASSERT_EQ(stream.SEED, reference.SEED);
+    }
+    for (int32_t together = 1; together <= SHUFFLES_AT_ONCE; ++together) {
+      ShuffleRows several[SHUFFLES_AT_ONCE];
+      ShufflePhenotypes(stream, count, several, together);
+      for (int32_t k = 0; k < together; ++k) {
+        const std::vector<int> received(several[k].ROW.begin() + 1, several[k].ROW.begin() + 1 + count);
+        ASSERT_EQ(received, PoolShuffle(reference, count)) << together << " side by side, shuffle " << k;
+      }
+      ASSERT_EQ(stream.SEED, reference.SEED) << together;
     }
   }
 }
