@@ -35,18 +35,6 @@ struct SumOfSquares {
 // SSR_g = A + 2 d D + n d^2 with d = m - E, E the class-weighted mean made in 8-byte reals;
 // E lies within E_ERROR x M of the exact evaluation's expected value, M the largest class
 // mean in size (the weights of a row are not negative and sum to 1 within 2u).
-// The weights of every row are not negative and sum to at most 1 + 2u, as the bound on
-// the expected values assumes; checked here, where it is used.
-bool WeightsBounded(const ClassWeightRow& row) {
-  long double sum = 0.0L;
-  for (int k = 1; k <= NCLASS; ++k) {
-    if (!(row.w[k] >= 0.0)) return false;
-    sum += row.w[k];
-  }
-  // The sum of eight terms in 64 bits lies within 8v of the real sum.
-  return sum * (1.0L + 8.0L * V) <= 1.0L + 2.0L * U;
-}
-
 // A group's rows fail the premise: no bound.
 constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
 
@@ -62,7 +50,9 @@ SumOfSquares GroupSums(const LikelihoodWork& work) {
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     const TraitGroup& group = work.groups[g];
     const double* w = group.row.w;
-    if (!WeightsBounded(group.row)) return {0.0, NO_BOUND};
+    // The weights of every row are not negative and sum to at most 1 + 2u, as the bound on
+    // the expected values assumes (checked when the row was made).
+    if (!group.row.bounded) return {0.0, NO_BOUND};
     double e = 0.0;
     for (int k = 1; k <= NCLASS; ++k) e += cm[k] * w[k];
     const double d = group.mean - e;

@@ -17,10 +17,13 @@ struct GeneSlots {
 };
 
 // The eight weights of one individual, and the classes whose weight is not 0 in class order.
+// `bounded`: no weight is negative and they sum to at most 1 + 2u, as the fast value's bound
+// assumes (docs/fast-likelihood.md), checked when the row is made.
 struct ClassWeightRow {
   double w[NCLASS + 1];
   int32_t nonzero;
   int8_t cls[NCLASS];
+  bool bounded;
 };
 
 // Individuals whose class-weight rows have the same bits: they share one expected value.

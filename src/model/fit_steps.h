@@ -7,6 +7,7 @@
 #include "core/parameter_point.h"
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
+#include "model/position_groups.h"
 #include "optimize/maximize.h"
 
 namespace lodscan {
@@ -58,6 +59,12 @@ FitOutcome FitWithoutQtl(const RunInputs& in, const double* trait, const Carried
 // its saved start value and step, the cycle count from 0; the genes sit in the slots of
 // the scan (fixed genes first, the scanning gene always in slot 3).
 FitOutcome FitAtPosition(const RunInputs& in, const double* trait, int32_t g, double scanpos,
+                         const CarriedFit& from, FitState& fit);
+
+// The same at a scan position of a run without fixed genes whose individuals' groups are
+// known (`groups`, made from the probabilities the fit fills there): the same outcome,
+// without filling the probabilities and grouping the individuals again.
+FitOutcome FitAtPosition(const RunInputs& in, const double* trait, const ScanPlace& at, const PositionGroups& groups,
                          const CarriedFit& from, FitState& fit);
 
 }  // namespace lodscan

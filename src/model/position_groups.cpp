@@ -210,16 +210,18 @@ void ColumnValues(double p, const int* degrees, int k, long double* x) {
   for (int j = 0; j < k; ++j) x[j] = powers[degrees[j]];
 }
 
-PositionGroups GroupsOfIndividuals(std::vector<uint16_t> group, std::vector<double> p, int32_t n,
-                                   const BoundColumns& columns) {
+PositionGroups GroupsOfIndividuals(std::vector<uint16_t> group, std::vector<double> p, std::vector<int32_t> size,
+                                   int32_t n, const BoundColumns& columns) {
   PositionGroups pos;
   int degrees[4];
   pos.k = ColumnPowers(columns, degrees);
-  if (n <= 0 || n > 65535 || pos.k == 0 || group.size() != static_cast<std::size_t>(n) + 1) return pos;
+  if (n <= 0 || n > 65535 || pos.k == 0 || group.size() != static_cast<std::size_t>(n) + 1 ||
+      size.size() != p.size()) {
+    return pos;
+  }
   pos.group = std::move(group);
   pos.p = std::move(p);
-  pos.size.assign(pos.p.size(), 0);
-  for (int32_t i = 1; i <= n; ++i) ++pos.size[pos.group[static_cast<std::size_t>(i)]];
+  pos.size = std::move(size);
   FormMomentMatrix(pos, degrees);
   if (!Cholesky(pos.M, pos.k, pos.L)) return pos;
   InverseOfFactor(pos.L, pos.k, pos.T);
@@ -237,11 +239,13 @@ PositionGroups GroupsOfIndividuals(std::vector<uint16_t> group, std::vector<doub
 }
 
 PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumns& columns) {
-  if (n <= 0 || n > 65535) return GroupsOfIndividuals({}, {}, n, columns);
+  if (n <= 0 || n > 65535) return GroupsOfIndividuals({}, {}, {}, n, columns);
   std::vector<uint16_t> group;
   std::vector<double> p;
   GroupByBits(prob, n, group, p);
-  return GroupsOfIndividuals(std::move(group), std::move(p), n, columns);
+  std::vector<int32_t> size(p.size(), 0);
+  for (int32_t i = 1; i <= n; ++i) ++size[group[static_cast<std::size_t>(i)]];
+  return GroupsOfIndividuals(std::move(group), std::move(p), std::move(size), n, columns);
 }
 
 }  // namespace lodscan

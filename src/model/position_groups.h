@@ -73,9 +73,9 @@ void ColumnValues(double p, const int* degrees, int k, long double* x);
 PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumns& columns);
 
 // The groups of a position from each individual's group `group(1..n)` (0-based, in order of
-// first members) and the groups' probabilities `p`: the same as GroupsAtPosition of the
+// first members), the groups' probabilities `p` and sizes: the same as GroupsAtPosition of the
 // individuals' probabilities.
-PositionGroups GroupsOfIndividuals(std::vector<uint16_t> group, std::vector<double> p, int32_t n,
-                                   const BoundColumns& columns);
+PositionGroups GroupsOfIndividuals(std::vector<uint16_t> group, std::vector<double> p, std::vector<int32_t> size,
+                                   int32_t n, const BoundColumns& columns);
 
 }  // namespace lodscan

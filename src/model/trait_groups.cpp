@@ -108,6 +108,13 @@ void FormStatistics(FitState& fit, int32_t n) {
   }
 }
 
+// The residuals and exact values kept belong to the groups before.
+void ForgetKept(LikelihoodWork& work) {
+  work.residualsKept = false;
+  work.exactKeptCount = 0;
+  work.exactKeptNext = 0;
+}
+
 }  // namespace
 
 void GroupIndividuals(const RunInputs& in, FitState& fit) {
@@ -118,9 +125,21 @@ void GroupIndividuals(const RunInputs& in, FitState& fit) {
     GroupByProbabilities(fit, n);
   }
   FormStatistics(fit, n);
-  fit.work.residualsKept = false;
-  fit.work.exactKeptCount = 0;
-  fit.work.exactKeptNext = 0;
+  ForgetKept(fit.work);
+}
+
+void GroupIndividualsAt(const RunInputs& in, const uint16_t* group, const std::vector<double>& p, FitState& fit) {
+  const int32_t n = IndividualsInTable(in);
+  LikelihoodWork& work = fit.work;
+  work.NGROUPS = static_cast<int32_t>(p.size());
+  for (int32_t g = 0; g < work.NGROUPS; ++g) {
+    work.groups[g] = TraitGroup{};
+    const double pg = p[static_cast<std::size_t>(g)];
+    work.groups[g].row = LinkedWeightRow(pg, pg, pg);
+  }
+  for (int32_t i = 1; i <= n; ++i) work.GROUP[i] = group[i];
+  FormStatistics(fit, n);
+  ForgetKept(work);
 }
 
 }  // namespace lodscan

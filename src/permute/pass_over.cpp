@@ -137,12 +137,14 @@ float FloatDown(double x) {
 // position has no interval or the tables would pass the memory the plan may take.
 bool FormGroups(const RunInputs& in, PassOverPlan& plan, std::size_t& memory) {
   const int32_t n = IndividualsInTable(in);
-  const std::unique_ptr<FitState> fit = NewFitState(in, LikelihoodMode::Exact);
+  ScanGrouping grouping;
   plan.groups.reserve(plan.positions.size());
   for (const ScanPlace& at : plan.positions) {
-    PlaceGeneSlots(in, at.g, at.scanpos, fit->slots);
-    if (!FillQtlProbabilities(in, *fit)) return false;
-    plan.groups.push_back(GroupsAtPosition(fit->PQ[NSLOT], n, plan.columns));
+    std::vector<uint16_t> group;
+    std::vector<double> p;
+    std::vector<int32_t> size;
+    if (!GroupsAtScanPosition(in, at.g, at.scanpos, grouping, group, p, size)) return false;
+    plan.groups.push_back(GroupsOfIndividuals(std::move(group), std::move(p), std::move(size), n, plan.columns));
     const PositionGroups& pos = plan.groups.back();
     memory += sizeof(PositionGroups) + pos.group.size() * sizeof(uint16_t) +
               pos.p.size() * (sizeof(double) + sizeof(int32_t)) + pos.q.size() * sizeof(float);
@@ -158,7 +160,7 @@ void FormDenseColumns(PassOverPlan& plan, int32_t n) {
   const std::size_t row = static_cast<std::size_t>(std::max(plan.terms.varying, 1)) * static_cast<std::size_t>(n) *
                           sizeof(float);
   if (P * row <= DENSE_COLUMNS_MEMORY) {
-    plan.dense.resize(P * row / sizeof(float));
+    plan.dense = LargeTable<float>(P * row / sizeof(float));
     DenseColumns(plan.groups, 0, P, n, plan.terms.varying, plan.dense.data());
     plan.blockPositions = static_cast<int64_t>(std::min<std::size_t>(P, 512));
   } else {
@@ -233,6 +235,16 @@ void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, 
   }
 }
 
+FitOutcome FitAtPlannedPosition(const RunInputs& in, const PassOverPlan& plan, std::size_t k, const double* trait,
+                                const CarriedFit& from, FitState& fit) {
+  const ScanPlace& at = plan.positions[k];
+  const PositionGroups& groups = plan.groups[k];
+  if (groups.group.size() != static_cast<std::size_t>(IndividualsInTable(in)) + 1) {
+    return FitAtPosition(in, trait, at.g, at.scanpos, from, fit);
+  }
+  return FitAtPosition(in, trait, at, groups, from, fit);
+}
+
 std::optional<RestOfScan> FitRestOfScan(const RunInputs& in, const PassOverPlan& plan, const double* trait,
                                         const float* least, const CarriedFit& from, double running, FitState& fit,
                                         std::optional<FunctionRef<double()>> reached) {
@@ -243,7 +255,7 @@ std::optional<RestOfScan> FitRestOfScan(const RunInputs& in, const PassOverPlan&
   int64_t fits = 0;
   // Fits position k; false when the fit met a stop or changed the parameter count.
   const auto fitAt = [&](std::size_t k) {
-    const FitOutcome outcome = FitAtPosition(in, trait, plan.positions[k].g, plan.positions[k].scanpos, from, fit);
+    const FitOutcome outcome = FitAtPlannedPosition(in, plan, k, trait, from, fit);
     fitted[k] = 1;
     ++fits;
     if (outcome.stop != FitStop::None || outcome.carried.NPAR != from.NPAR) return false;
@@ -280,7 +292,7 @@ std::optional<RestOfScan> FitRestOfScan(const RunInputs& in, const PassOverPlan&
   if (checking) {
     for (std::size_t k = 0; k < count; ++k) {
       if (fitted[k]) continue;
-      const FitOutcome outcome = FitAtPosition(in, trait, plan.positions[k].g, plan.positions[k].scanpos, from, fit);
+      const FitOutcome outcome = FitAtPlannedPosition(in, plan, k, trait, from, fit);
       const double bound = BoundOfLeast(least[k], plan);
       if (outcome.stop != FitStop::None || outcome.carried.NPAR != from.NPAR || outcome.LH > bound ||
           outcome.LH > running) {

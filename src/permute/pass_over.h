@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/function_ref.h"
+#include "core/large_table.h"
 #include "core/run_inputs.h"
 #include "model/batch_bounds.h"
 #include "model/fit_state.h"
@@ -34,7 +35,7 @@ struct PassOverPlan {
   std::vector<ScanPlace> positions;
   std::vector<PositionGroups> groups;  // per position
   TraitBoundTerms terms;               // of the run's trait
-  std::vector<float> dense;            // every position's dense columns, or empty (made per block)
+  LargeTable<float> dense;             // every position's dense columns, or empty (made per block)
   int64_t blockPositions = 1;          // positions per block of a batch's product
 
   int64_t Blocks() const;
@@ -71,6 +72,11 @@ struct BlockScratch {
 // The bounds of block `block` of the plan's positions for every permutation of the batch.
 // Blocks are disjoint: several threads may make different blocks of one batch at once.
 void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, BlockScratch& scratch);
+
+// The fit at the plan's position k from the plan's groups of its individuals: the same
+// outcome as FitAtPosition there, without filling the probabilities and grouping again.
+FitOutcome FitAtPlannedPosition(const RunInputs& in, const PassOverPlan& plan, std::size_t k, const double* trait,
+                                const CarriedFit& from, FitState& fit);
 
 // What the rest of a scan found: the largest of `running` and the values fitted, and how many
 // positions were fitted.

@@ -116,6 +116,13 @@ class PermutationTest::Work {
   int64_t P() const { return static_cast<int64_t>(positions_.size()); }
   bool Passing(const CarriedFit& from) const { return plan_ != nullptr && from.NPAR == in_.NPAR && P() > 1; }
 
+  // Scan position k fitted from `from`: from the plan's groups when there is a plan.
+  FitOutcome FitAt(std::size_t k, const double* trait, const CarriedFit& from, FitState& fit) const {
+    if (plan_ != nullptr) return FitAtPlannedPosition(in_, *plan_, k, trait, from, fit);
+    const ScanPlace& at = positions_[k];
+    return FitAtPosition(in_, trait, at.g, at.scanpos, from, fit);
+  }
+
   // --- On the calling thread -------------------------------------------------------------
 
   // Permutation p fitted here: the refit from `carried`, then the silent scan.
@@ -139,8 +146,7 @@ class PermutationTest::Work {
     if (Passing(carried)) {
       const float* least = SerialLeast(p);
       const Clock::time_point start = Clock::now();
-      const ScanPlace& at = positions_.back();
-      const FitOutcome last = FitAtPosition(in_, y.TRAIT.data(), at.g, at.scanpos, carried, fit);
+      const FitOutcome last = FitAt(static_cast<std::size_t>(P() - 1), y.TRAIT.data(), carried, fit);
       ++totals_.positionFits;
       std::optional<RestOfScan> rest;
       if (last.stop == FitStop::None && last.carried.NPAR == carried.NPAR) {
@@ -171,8 +177,7 @@ class PermutationTest::Work {
       totals_.fitSeconds += slot->seconds;
     } else {
       const Clock::time_point start = Clock::now();
-      const ScanPlace& at = positions_[static_cast<std::size_t>(k)];
-      outcome = FitAtPosition(in_, y.TRAIT.data(), at.g, at.scanpos, carried, *fits_[0]);
+      outcome = FitAt(static_cast<std::size_t>(k), y.TRAIT.data(), carried, *fits_[0]);
       totals_.fitSeconds += SecondsSince(start);
     }
     ++totals_.positionFits;
@@ -406,13 +411,12 @@ class PermutationTest::Work {
 
   void QueuePosition(int64_t p, int64_t k, const std::shared_ptr<Slot>& slot) {
     std::shared_ptr<const TraitColumn> column = columns_->Column(p);
-    const ScanPlace at = positions_[static_cast<std::size_t>(k)];
     const CarriedFit from = PositionStart();
     pool_->Submit(
-        [this, column, at, from, slot](int thread) {
+        [this, column, k, from, slot](int thread) {
           const Clock::time_point start = Clock::now();
-          slot->outcome = FitAtPosition(in_, column->TRAIT.data(), at.g, at.scanpos, from,
-                                        *fits_[static_cast<std::size_t>(thread)]);
+          slot->outcome = FitAt(static_cast<std::size_t>(k), column->TRAIT.data(), from,
+                                *fits_[static_cast<std::size_t>(thread)]);
           slot->seconds = SecondsSince(start);
         },
         MarkOf(slot));
