@@ -1,6 +1,8 @@
 // Sizing of one fit's tables for the run's counts.
 #include "model/fit_state.h"
 
+#include "optimize/maximize.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -22,6 +24,7 @@ void SizeFitState(FitState& fit, int32_t nind, int32_t nmark) {
   work.sums.assign(std::max<std::size_t>(n, 1), 0.0L);
   work.sumA.assign(std::max<std::size_t>(n, 1), 0.0L);
   work.sumD.assign(std::max<std::size_t>(n, 1), 0.0L);
+  work.aheadE.assign(std::max<std::size_t>(n, 1) * (EXACT_AHEAD + 1), 0.0);
   work.residualsKept = false;
   fit.FRACTION.assign(m + 1, 0.0);
   fit.FORMED.assign(m + 1, 0);

@@ -73,10 +73,14 @@ struct LikelihoodWork {
     double variance;
     double value;
   };
-  static constexpr int EXACT_KEPT = 4;
+  static constexpr int EXACT_KEPT = 12;
   ExactKept exactKept[EXACT_KEPT];
   int32_t exactKeptCount;
   int32_t exactKeptNext;
+
+  // The groups' expected values of the points whose exact values are made together
+  // (ExactValuesAhead), one row of groups per point.
+  std::vector<double> aheadE;
 };
 
 // How the fit's searches compare likelihoods: exactly at every evaluation, or from a fast

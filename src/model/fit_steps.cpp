@@ -16,7 +16,8 @@ FitOutcome SearchAndEvaluate(const RunInputs& in, FitState& fit, int64_t nfree) 
   const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, nfree};
   const SearchResult result = Maximize(
       SearchSettings{}, space, fit.point, [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); },
-      [&](const double* x) { return LogLikelihoodAt(in, fit, x); });
+      [&](const double* x) { return LogLikelihoodAt(in, fit, x); },
+      [&](const double* const* xs, int32_t count) { ExactValuesAhead(in, fit, xs, count); });
   fit.NPAR = result.NPAR;
   if (result.end == SearchEnd::Overflow) return {{fit.NPAR, fit.point}, 0.0, FitStop::Overflow, result.counts};
   const double lh = LogLikelihood(in, fit);
