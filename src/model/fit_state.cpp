@@ -26,6 +26,7 @@ void SizeFitState(FitState& fit, int32_t nind, int32_t nmark) {
   work.sumD.assign(std::max<std::size_t>(n, 1), 0.0L);
   work.aheadE.assign(std::max<std::size_t>(n, 1) * (EXACT_AHEAD + 1), 0.0);
   work.residualsKept = false;
+  work.fastDensityKept = false;
   fit.FRACTION.assign(m + 1, 0.0);
   fit.FORMED.assign(m + 1, 0);
 }

@@ -37,6 +37,10 @@ struct TraitGroup {
   double A, D;
   double errA, errD;
   double E;  // expected value at the class means of the kept residuals
+  // The fast value's bound on this group's sum of squares, in powers of a = |d| and of the
+  // expected values' error e (docs/fast-likelihood.md, "One group"): base + shift e + n e^2
+  // + a (slope + slopeShift e) + curve a^2, the coefficients formed once per fit.
+  double errBase, errShift, errSlope, errSlopeShift, errCurve;
 };
 
 // Scratch of the likelihood, indexed from 1 like the run inputs' tables. Its tables are
@@ -45,8 +49,10 @@ struct LikelihoodWork {
   double COEF[NCLASS + 1];      // copy of X(1..8) made by every feasible mapping
   float CLASSMEAN[NCLASS + 1];  // class means, held as 4-byte reals
 
-  // The groups of the fit's individuals: GROUP(i) is individual i's group, 0..NGROUPS-1.
+  // The groups of the fit's individuals: GROUP(i) is individual i's group, 0..NGROUPS-1;
+  // the sums over the groups of errBase and errShift.
   int32_t NGROUPS;
+  double errBaseSum, errShiftSum;
   std::vector<int32_t> GROUP;      // 1..n
   std::vector<TraitGroup> groups;  // 0..n-1
 
@@ -64,6 +70,10 @@ struct LikelihoodWork {
   bool densityKept;
   double densityVariance;
   long double twoV, log10C;
+  // The fast value's log10 C, kept while the variance keeps its bits.
+  bool fastDensityKept;
+  double fastDensityVariance;
+  double fastLog10C;
 
   // The last exact values made for these groups, by the bits of their class means and
   // variance (on which alone the exact value depends): a search compares the same few points

@@ -69,6 +69,24 @@ void OneGroup(FitState& fit, int32_t n) {
   for (int32_t i = 1; i <= n; ++i) work.GROUP[i] = 0;
 }
 
+// The fast value's bound on a group's sum of squares (docs/fast-likelihood.md, "One group"),
+//   errA + 2a errD + 2(|D| + errD) delta + 2u a |D| + n (2a delta + delta^2) + 2.01u n a^2
+//   + 2.01u (A + 2a|D| + n a^2) + 8 x 2^-1074,  delta = e + u' a,  u' = u (1 + u),
+// gathered in powers of a = |d| and of the expected values' error e; every coefficient is
+// not negative, so the gathered sum rounds as the terms did.
+void FormBoundTerms(TraitGroup& group) {
+  constexpr double U = 0x1p-53;
+  constexpr double UP = U * (1.0 + U);
+  constexpr double UNDERFLOW = 0x1p-1074;
+  const double n = group.n;
+  const double aD = std::fabs(group.D);
+  group.errBase = group.errA + 2.01 * U * group.A + 8.0 * UNDERFLOW;
+  group.errShift = 2.0 * (aD + group.errD);
+  group.errSlope = 2.0 * group.errD + 2.0 * (aD + group.errD) * UP + 6.02 * U * aD;
+  group.errSlopeShift = 2.0 * n * (1.0 + UP);
+  group.errCurve = n * (2.0 * UP + UP * UP + 4.02 * U);
+}
+
 // The mean as an 8-byte real, then A and D about it with bounds on their rounding errors:
 // each y - m is rounded once (relative error at most V64), a square twice more, and a sum
 // of k terms adds at most (k - 1) roundings of its partial sums; holding the sums as 8-byte
@@ -97,6 +115,8 @@ void FormStatistics(FitState& fit, int32_t n) {
     d[work.GROUP[i]] += dy;
     sums[work.GROUP[i]] += std::fabs(dy);
   }
+  work.errBaseSum = 0.0;
+  work.errShiftSum = 0.0;
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     TraitGroup& group = work.groups[g];
     const long double k = group.n;
@@ -105,6 +125,9 @@ void FormStatistics(FitState& fit, int32_t n) {
     // The last terms cover a sum held below the normal range of 8-byte reals.
     group.errA = static_cast<double>(((k + 4.0L) * V64 * a[g] + U53 * a[g]) * 1.01L + 0x1p-1074L);
     group.errD = static_cast<double>(((k + 2.0L) * V64 * sums[g] + U53 * std::fabs(d[g])) * 1.01L + 0x1p-1074L);
+    FormBoundTerms(group);
+    work.errBaseSum += group.errBase;
+    work.errShiftSum += group.errShift;
   }
 }
 
