@@ -140,8 +140,8 @@ void RightHandSide(const TraitBoundTerms& terms, const double* const* traits, in
   }
 }
 
-void DenseColumns(const std::vector<PositionGroups>& positions, std::size_t first, std::size_t end, int32_t n,
-                  int32_t varying, float* a) {
+void DenseColumns(const std::vector<PositionGroups>& positions, const uint16_t* groups, std::size_t stride,
+                  std::size_t first, std::size_t end, int32_t n, int32_t varying, float* a) {
   std::size_t row = 0;
   for (std::size_t p = first; p < end; ++p) {
     const PositionGroups& pos = positions[p];
@@ -153,7 +153,7 @@ void DenseColumns(const std::vector<PositionGroups>& positions, std::size_t firs
         continue;
       }
       const float* q = pos.q.data() + static_cast<std::size_t>(m) * G;
-      const uint16_t* group = pos.group.data() + 1;
+      const uint16_t* group = groups + p * stride + 1;
       for (int32_t i = 0; i < n; ++i) out[i] = q[group[i]];
     }
   }

@@ -53,9 +53,10 @@ TraitBoundTerms TermsOfTrait(const std::vector<PositionGroups>& positions, const
 void RightHandSide(const TraitBoundTerms& terms, const double* const* traits, int32_t count, float* w);
 
 // The positions' dense whitened columns for positions [first, end): the row of position p's
-// varying column m, (p - first) * varying + m, holds its n values at a + row * n.
-void DenseColumns(const std::vector<PositionGroups>& positions, std::size_t first, std::size_t end, int32_t n,
-                  int32_t varying, float* a);
+// varying column m, (p - first) * varying + m, holds its n values at a + row * n. Position p's
+// individuals' groups are at groups + p * stride (individuals 1..n).
+void DenseColumns(const std::vector<PositionGroups>& positions, const uint16_t* groups, std::size_t stride,
+                  std::size_t first, std::size_t end, int32_t n, int32_t varying, float* a);
 
 // Scratch of one thread's products.
 struct ProductScratch {

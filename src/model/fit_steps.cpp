@@ -90,11 +90,11 @@ FitOutcome FitAtPosition(const RunInputs& in, const double* trait, int32_t g, do
   return SearchAndEvaluate(in, fit, in.NFREE_TIED);
 }
 
-FitOutcome FitAtPosition(const RunInputs& in, const double* trait, const ScanPlace& at, const PositionGroups& groups,
-                         const CarriedFit& from, FitState& fit) {
+FitOutcome FitAtPosition(const RunInputs& in, const double* trait, const ScanPlace& at, const uint16_t* group,
+                         const std::vector<double>& p, const CarriedFit& from, FitState& fit) {
   StartScanFit(in, trait, from, fit);
   PlaceGeneSlots(in, at.g, at.scanpos, fit.slots);
-  GroupIndividualsAt(in, groups.group.data(), groups.p, fit);
+  GroupIndividualsAt(in, group, p, fit);
   return SearchAndEvaluate(in, fit, in.NFREE_TIED);
 }
 

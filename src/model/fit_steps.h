@@ -7,7 +7,6 @@
 #include "core/parameter_point.h"
 #include "core/run_inputs.h"
 #include "model/fit_state.h"
-#include "model/position_groups.h"
 #include "optimize/maximize.h"
 
 namespace lodscan {
@@ -62,9 +61,9 @@ FitOutcome FitAtPosition(const RunInputs& in, const double* trait, int32_t g, do
                          const CarriedFit& from, FitState& fit);
 
 // The same at a scan position of a run without fixed genes whose individuals' groups are
-// known (`groups`, made from the probabilities the fit fills there): the same outcome,
-// without filling the probabilities and grouping the individuals again.
-FitOutcome FitAtPosition(const RunInputs& in, const double* trait, const ScanPlace& at, const PositionGroups& groups,
-                         const CarriedFit& from, FitState& fit);
+// known (group(1..n) and p per group, by the bits of the probabilities the fit fills there):
+// the same outcome, without filling the probabilities and grouping the individuals again.
+FitOutcome FitAtPosition(const RunInputs& in, const double* trait, const ScanPlace& at, const uint16_t* group,
+                         const std::vector<double>& p, const CarriedFit& from, FitState& fit);
 
 }  // namespace lodscan

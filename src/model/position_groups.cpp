@@ -146,7 +146,7 @@ bool FormWhitenedColumns(PositionGroups& pos, const int* degrees) {
   }
   // The sum of the stored values rounds G - 1 times (each at most v of n qMax), and each
   // individual's stored value lies within qError of the real one.
-  const long double n = static_cast<long double>(pos.group.size()) - 1.0L;
+  const long double n = pos.n;
   for (int m = 0; m < pos.varying; ++m) {
     pos.qSumError[m] = (n * pos.qError[m] + static_cast<long double>(G) * V64 * n * pos.qMax[m]) * 1.01L;
   }
@@ -210,16 +210,13 @@ void ColumnValues(double p, const int* degrees, int k, long double* x) {
   for (int j = 0; j < k; ++j) x[j] = powers[degrees[j]];
 }
 
-PositionGroups GroupsOfIndividuals(std::vector<uint16_t> group, std::vector<double> p, std::vector<int32_t> size,
-                                   int32_t n, const BoundColumns& columns) {
+PositionGroups GroupsOfIndividuals(const uint16_t* group, std::vector<double> p, std::vector<int32_t> size, int32_t n,
+                                   const BoundColumns& columns) {
   PositionGroups pos;
   int degrees[4];
   pos.k = ColumnPowers(columns, degrees);
-  if (n <= 0 || n > 65535 || pos.k == 0 || group.size() != static_cast<std::size_t>(n) + 1 ||
-      size.size() != p.size()) {
-    return pos;
-  }
-  pos.group = std::move(group);
+  if (n <= 0 || n > 65535 || pos.k == 0 || group == nullptr || size.size() != p.size()) return pos;
+  pos.n = n;
   pos.p = std::move(p);
   pos.size = std::move(size);
   FormMomentMatrix(pos, degrees);
@@ -245,7 +242,9 @@ PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumn
   GroupByBits(prob, n, group, p);
   std::vector<int32_t> size(p.size(), 0);
   for (int32_t i = 1; i <= n; ++i) ++size[group[static_cast<std::size_t>(i)]];
-  return GroupsOfIndividuals(std::move(group), std::move(p), std::move(size), n, columns);
+  PositionGroups pos = GroupsOfIndividuals(group.data(), std::move(p), std::move(size), n, columns);
+  pos.group = std::move(group);
+  return pos;
 }
 
 }  // namespace lodscan

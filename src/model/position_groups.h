@@ -31,7 +31,8 @@ inline constexpr int MAX_COLUMNS = 4;
 // order of the trait values and are kept per group as 4-byte reals, with bounds on their
 // distance from the real T x.
 struct PositionGroups {
-  std::vector<uint16_t> group;  // individuals 1..n (index 0 unused)
+  std::vector<uint16_t> group;  // individuals 1..n (index 0 unused); empty when held elsewhere
+  int32_t n = 0;                // individuals
   std::vector<double> p;        // per group
   std::vector<int32_t> size;    // per group
   int32_t k = 0;                // columns
@@ -74,8 +75,9 @@ PositionGroups GroupsAtPosition(const double* prob, int32_t n, const BoundColumn
 
 // The groups of a position from each individual's group `group(1..n)` (0-based, in order of
 // first members), the groups' probabilities `p` and sizes: the same as GroupsAtPosition of the
-// individuals' probabilities.
-PositionGroups GroupsOfIndividuals(std::vector<uint16_t> group, std::vector<double> p, std::vector<int32_t> size,
-                                   int32_t n, const BoundColumns& columns);
+// individuals' probabilities, but for the individuals' groups, which are not kept (the caller
+// holds them).
+PositionGroups GroupsOfIndividuals(const uint16_t* group, std::vector<double> p, std::vector<int32_t> size, int32_t n,
+                                   const BoundColumns& columns);
 
 }  // namespace lodscan

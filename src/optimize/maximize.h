@@ -47,7 +47,7 @@ using ExactObjective = FunctionRef<double(const double* x)>;
 using ExactAhead = FunctionRef<void(const double* const* xs, int32_t count)>;
 
 // The most points the search names ahead at once.
-inline constexpr int32_t EXACT_AHEAD = 4;
+inline constexpr int32_t EXACT_AHEAD = 2;
 
 enum class SearchEnd {
   NoParameters,     // NPAR at most 0: nothing evaluated or changed

@@ -137,17 +137,24 @@ float FloatDown(double x) {
 // position has no interval or the tables would pass the memory the plan may take.
 bool FormGroups(const RunInputs& in, PassOverPlan& plan, std::size_t& memory) {
   const int32_t n = IndividualsInTable(in);
+  const std::size_t stride = static_cast<std::size_t>(n) + 1;
+  // The individuals' groups of every position in one table (2 bytes per individual and
+  // position, counted before the table is taken).
+  memory += plan.positions.size() * stride * sizeof(uint16_t);
+  if (memory > PASS_OVER_MEMORY) return false;
+  plan.groupOf = LargeTable<uint16_t>(plan.positions.size() * stride);
   ScanGrouping grouping;
+  std::vector<uint16_t> group;
   plan.groups.reserve(plan.positions.size());
-  for (const ScanPlace& at : plan.positions) {
-    std::vector<uint16_t> group;
+  for (std::size_t k = 0; k < plan.positions.size(); ++k) {
+    const ScanPlace& at = plan.positions[k];
     std::vector<double> p;
     std::vector<int32_t> size;
     if (!GroupsAtScanPosition(in, at.g, at.scanpos, grouping, group, p, size)) return false;
-    plan.groups.push_back(GroupsOfIndividuals(std::move(group), std::move(p), std::move(size), n, plan.columns));
+    std::copy(group.begin(), group.end(), plan.groupOf.data() + k * stride);
+    plan.groups.push_back(GroupsOfIndividuals(plan.GroupsOf(k), std::move(p), std::move(size), n, plan.columns));
     const PositionGroups& pos = plan.groups.back();
-    memory += sizeof(PositionGroups) + pos.group.size() * sizeof(uint16_t) +
-              pos.p.size() * (sizeof(double) + sizeof(int32_t)) + pos.q.size() * sizeof(float);
+    memory += sizeof(PositionGroups) + pos.p.size() * (sizeof(double) + sizeof(int32_t)) + pos.q.size() * sizeof(float);
     if (memory > PASS_OVER_MEMORY) return false;
   }
   return true;
@@ -161,7 +168,8 @@ void FormDenseColumns(PassOverPlan& plan, int32_t n) {
                           sizeof(float);
   if (P * row <= DENSE_COLUMNS_MEMORY) {
     plan.dense = LargeTable<float>(P * row / sizeof(float));
-    DenseColumns(plan.groups, 0, P, n, plan.terms.varying, plan.dense.data());
+    DenseColumns(plan.groups, plan.groupOf.data(), static_cast<std::size_t>(n) + 1, 0, P, n, plan.terms.varying,
+                 plan.dense.data());
     plan.blockPositions = static_cast<int64_t>(std::min<std::size_t>(P, 512));
   } else {
     plan.blockPositions = static_cast<int64_t>(std::max<std::size_t>(1, BLOCK_SCRATCH / row));
@@ -178,6 +186,10 @@ double BoundOfLeast(float least, const PassOverPlan& plan) { return BoundFromBat
 
 }  // namespace
 
+const uint16_t* PassOverPlan::GroupsOf(std::size_t p) const {
+  return groupOf.data() + p * (static_cast<std::size_t>(n) + 1);
+}
+
 int64_t PassOverPlan::Blocks() const {
   const int64_t P = static_cast<int64_t>(positions.size());
   return P == 0 ? 0 : (P + blockPositions - 1) / blockPositions;
@@ -190,6 +202,7 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
   const int32_t n = IndividualsInTable(in);
   try {
     plan->positions = std::move(positions);
+    plan->n = n;
     // A batch's bounds take 4 bytes per position and permutation; two batches may be in hand.
     std::size_t memory = plan->positions.size() * BOUND_BATCH * sizeof(float) * 2;
     if (n <= 0 || plan->positions.empty() || memory > PASS_OVER_MEMORY) return nullptr;
@@ -224,7 +237,8 @@ void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, 
     a = plan.dense.data() + first * row;
   } else {
     scratch.dense.resize((end - first) * row);
-    DenseColumns(plan.groups, first, end, n, plan.terms.varying, scratch.dense.data());
+    DenseColumns(plan.groups, plan.groupOf.data(), static_cast<std::size_t>(n) + 1, first, end, n,
+                 plan.terms.varying, scratch.dense.data());
     a = scratch.dense.data();
   }
   scratch.least.resize(P * static_cast<std::size_t>(batch.count));
@@ -238,11 +252,7 @@ void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, 
 FitOutcome FitAtPlannedPosition(const RunInputs& in, const PassOverPlan& plan, std::size_t k, const double* trait,
                                 const CarriedFit& from, FitState& fit) {
   const ScanPlace& at = plan.positions[k];
-  const PositionGroups& groups = plan.groups[k];
-  if (groups.group.size() != static_cast<std::size_t>(IndividualsInTable(in)) + 1) {
-    return FitAtPosition(in, trait, at.g, at.scanpos, from, fit);
-  }
-  return FitAtPosition(in, trait, at, groups, from, fit);
+  return FitAtPosition(in, trait, at, plan.GroupsOf(k), plan.groups[k].p, from, fit);
 }
 
 std::optional<RestOfScan> FitRestOfScan(const RunInputs& in, const PassOverPlan& plan, const double* trait,

@@ -32,13 +32,17 @@ inline constexpr std::size_t DENSE_COLUMNS_MEMORY = std::size_t{64} << 20;
 // genotypes, the map and the values (not the order) of the run's trait: made once per run.
 struct PassOverPlan {
   BoundColumns columns;
+  int32_t n = 0;  // individuals
   std::vector<ScanPlace> positions;
   std::vector<PositionGroups> groups;  // per position
+  LargeTable<uint16_t> groupOf;        // per position, the individuals' groups: 0..n at p * (n + 1)
   TraitBoundTerms terms;               // of the run's trait
   LargeTable<float> dense;             // every position's dense columns, or empty (made per block)
   int64_t blockPositions = 1;          // positions per block of a batch's product
 
   int64_t Blocks() const;
+  // Position p's individuals' groups, group(1..n).
+  const uint16_t* GroupsOf(std::size_t p) const;
 };
 
 // The plan for trait column `trait`, or null when the run's premises do not prove that

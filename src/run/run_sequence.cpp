@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -65,16 +66,17 @@ std::vector<ScanPlace> PlacesOf(const ScanPlan& plan) {
   return places;
 }
 
-// LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done.
-void WriteTotals(const PermutationTotals& t) {
+// LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
+// the bounds' seconds include the plan's, made before the first permutation.
+void WriteTotals(const PermutationTotals& t, double planSeconds) {
   const char* stats = std::getenv("LODSCAN_STATS");
   if (stats == nullptr || std::string(stats) != "1") return;
   const double per = t.permutations > 0 ? static_cast<double>(t.positionFits) / static_cast<double>(t.permutations) : 0.0;
   std::fprintf(stderr,
                "lodscan: permutations %lld, position fits besides the refits %lld (%.2f per permutation), positions "
-               "passed over %lld, seconds in bounds %.4f, in fits %.4f\n",
+               "passed over %lld, seconds in bounds %.4f (plan %.4f), in fits %.4f\n",
                static_cast<long long>(t.permutations), static_cast<long long>(t.positionFits), per,
-               static_cast<long long>(t.passedOver), t.boundSeconds, t.fitSeconds);
+               static_cast<long long>(t.passedOver), t.boundSeconds + planSeconds, planSeconds, t.fitSeconds);
   std::fflush(stderr);
 }
 
@@ -89,7 +91,9 @@ void RunPermutationTest(RunFits& run) {
   // What the silent scans' bounds need is made once, before the first permutation.
   const LikelihoodMode mode = ModeOfRun();
   std::vector<ScanPlace> places = PlacesOf(run.plan);
+  const auto planStart = std::chrono::steady_clock::now();
   std::shared_ptr<const PassOverPlan> passing = MakePassOverPlan(run.in, mode, places, run.in.ITRAIT);
+  const double planSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - planStart).count();
   PermutationTest test(run.in, std::move(places), mode, std::move(passing), run.pool);
   ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, nperm);
   const PermutationRange range{1, nperm, run.in.ITRAIT, RandomStream{}, run.carried};
@@ -104,7 +108,7 @@ void RunPermutationTest(RunFits& run) {
     if (o.perm < nperm) progress.Update(o.perm);
   });
   out.Flush();
-  WriteTotals(test.Totals());
+  WriteTotals(test.Totals(), planSeconds);
 }
 
 // How the searches compare likelihoods: from fast values with bounds, exact where these

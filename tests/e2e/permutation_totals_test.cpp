@@ -29,7 +29,7 @@ TEST(PermutationTotals, TheExamplesPermutationsFitAtMostThreePositionsEach) {
   ASSERT_EQ(counted.status, 0) << counted.err;
   const std::regex totals(
       "lodscan: permutations (\\d+), position fits besides the refits (\\d+) \\(([0-9.]+) per permutation\\), "
-      "positions passed over (\\d+), seconds in bounds ([0-9.]+), in fits ([0-9.]+)\n");
+      "positions passed over (\\d+), seconds in bounds ([0-9.]+) \\(plan ([0-9.]+)\\), in fits ([0-9.]+)\n");
   std::smatch line;
   ASSERT_TRUE(std::regex_search(counted.err, line, totals)) << counted.err;
   const long permutations = std::stol(line[1]);

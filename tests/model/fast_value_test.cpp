@@ -223,8 +223,9 @@ TEST_F(FastValue, ExactValuesMadeSideBySideAreTheExactValues) {
     MakeData(kind);
     MakeModel();
     Prepare(1);
-    double points[EXACT_AHEAD + 1][IMAX_PARAMETERS + 1];
-    for (int k = 0; k <= EXACT_AHEAD; ++k) {
+    constexpr int POINTS = 5;
+    double points[POINTS][IMAX_PARAMETERS + 1];
+    for (int k = 0; k < POINTS; ++k) {
       std::copy(X, X + IMAX_PARAMETERS + 1, points[k]);
       points[k][1] += 1e-9 * k;
       points[k][9] *= 1.0 + 0.25 * k;
@@ -232,13 +233,15 @@ TEST_F(FastValue, ExactValuesMadeSideBySideAreTheExactValues) {
     std::copy(points[0], points[0] + IMAX_PARAMETERS + 1, points[2]);  // the same point twice
     points[3][9] = -1.0;                                               // no density
     points[4][9] = 1.0000001e-6;                                       // terms far below the others
-    const double* xs[EXACT_AHEAD + 1];
-    for (int k = 0; k <= EXACT_AHEAD; ++k) xs[k] = points[k];
-    ExactValuesAhead(in, fit, xs, EXACT_AHEAD + 1);
+    const double* xs[POINTS];
+    for (int k = 0; k < POINTS; ++k) xs[k] = points[k];
+    for (int k = 0; k < POINTS; k += EXACT_AHEAD + 1) {
+      ExactValuesAhead(in, fit, xs + k, std::min(EXACT_AHEAD + 1, POINTS - k));
+    }
     EXPECT_EQ(fit.work.exactKeptCount, 3);  // the repeated point once, the one without a density not
-    double kept[EXACT_AHEAD + 1];
-    for (int k = 0; k <= EXACT_AHEAD; ++k) kept[k] = LogLikelihoodAt(in, fit, points[k]);
-    for (int k = 0; k <= EXACT_AHEAD; ++k) {
+    double kept[POINTS];
+    for (int k = 0; k < POINTS; ++k) kept[k] = LogLikelihoodAt(in, fit, points[k]);
+    for (int k = 0; k < POINTS; ++k) {
       Prepare(1);  // nothing kept: made alone
       const double alone = LogLikelihoodAt(in, fit, points[k]);
       EXPECT_EQ(std::memcmp(&kept[k], &alone, sizeof alone), 0) << k << ": " << kept[k] << " against " << alone;

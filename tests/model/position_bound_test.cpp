@@ -94,7 +94,7 @@ class PositionBoundTest : public ::testing::Test, public test::ModelWorld {
     const TraitBoundTerms terms = TermsOfTrait(pos, columns, trait, n);
     std::vector<float> w(static_cast<std::size_t>(n)), a(static_cast<std::size_t>(n * terms.varying));
     RightHandSide(terms, &trait, 1, w.data());
-    DenseColumns(pos, 0, 1, n, terms.varying, a.data());
+    DenseColumns(pos, pos[0].group.data(), 0, 0, 1, n, terms.varying, a.data());
     ProductScratch scratch;
     double least = 0.0;
     BatchLeast(terms, a.data(), 0, 1, w.data(), 1, scratch, &least, 1);
