@@ -57,9 +57,11 @@ struct LikelihoodWork {
   std::vector<TraitGroup> groups;  // 0..n-1
 
   // Forming the groups: an open-addressed table of first members (a power of two, more
-  // than four times the individuals) and the groups' sums.
+  // than four times the individuals) and the groups' sums and counts, in four tables when
+  // the groups are at most a quarter of the individuals.
   std::vector<int32_t> firstMember;
   std::vector<long double> sums, sumA, sumD;
+  std::vector<int32_t> counts;
 
   // The groups' expected values and the residuals of the exact evaluation, kept while the
   // class means keep their bits and the groups stay; the log10 density's constants, kept

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
@@ -126,11 +127,28 @@ namespace {
 constexpr long double SLACK = 0x1p-40L;
 constexpr std::size_t BLOCK_SCRATCH = std::size_t{16} << 20;  // a block's dense columns when not kept
 
-// A float at or below x.
-float FloatDown(double x) {
-  float f = static_cast<float>(x);
-  if (static_cast<double>(f) > x) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+// The 4-byte real next below a finite f (f - one unit in its last place, toward -infinity).
+float NextBelow(float f) {
+  if (f == 0.0f) return -std::numeric_limits<float>::denorm_min();
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  bits = f > 0.0f ? bits - 1 : bits + 1;
+  std::memcpy(&f, &bits, sizeof f);
   return f;
+}
+
+// A 4-byte real at or below x (the largest finite one for a finite x above the range).
+float FloatDown(double x) {
+  const float f = static_cast<float>(x);
+  if (!(static_cast<double>(f) > x)) return f;
+  return std::isfinite(f) ? NextBelow(f) : std::numeric_limits<float>::max();
+}
+
+// A 4-byte real at or above x (+infinity above the range).
+float FloatUp(long double x) {
+  const float f = static_cast<float>(x);
+  if (!(static_cast<long double>(f) < x)) return f;
+  return std::isfinite(f) ? -NextBelow(-f) : f;
 }
 
 // The positions' groups, their probabilities filled as the fits fill them. False when a
@@ -278,9 +296,10 @@ std::optional<RestOfScan> FitRestOfScan(const RunInputs& in, const PassOverPlan&
   // A position is a candidate while its least is not above the threshold (a least that is
   // not a number never passes); candidates are fitted lowest least first (equal ones in scan
   // order), and each value that raises the maximum raises the threshold and lets more go.
-  // With no value known yet, the lowest least is fitted first.
+  // With no value known yet, the lowest least is fitted first. The threshold is held as the
+  // 4-byte real at or above it, so that a least above it lies above the threshold.
   const auto key = [&](std::size_t k) { return std::isnan(least[k]) ? -std::numeric_limits<float>::infinity() : least[k]; };
-  long double limit = PassingLeast(running, plan);
+  float limit = FloatUp(PassingLeast(running, plan));
   std::vector<std::size_t> candidates;
   for (std::size_t k = 0; k < count; ++k) {
     if (running == -std::numeric_limits<double>::infinity() || !(least[k] > limit)) candidates.push_back(k);
@@ -295,7 +314,7 @@ std::optional<RestOfScan> FitRestOfScan(const RunInputs& in, const PassOverPlan&
     const double before = running;
     if (!fitAt(k)) return std::nullopt;
     if (running > before) {
-      limit = PassingLeast(running, plan);
+      limit = FloatUp(PassingLeast(running, plan));
       std::erase_if(candidates, [&](std::size_t j) { return least[j] > limit; });
     }
   }
