@@ -80,18 +80,26 @@ SumOfSquares GroupSums(const LikelihoodWork& work, double n) {
 // side's extended-precision log10 is taken within 4 of its units, 8v relative.
 double FastLog10C(double v) { return std::log10(1.0 / std::sqrt(v * TWO_PI_4BYTE)); }
 
+// FastLog10C of v, kept for the last few variances.
+double KeptLog10C(LikelihoodWork& work, double v) {
+  for (int32_t j = 0; j < work.fastDensityCount; ++j) {
+    if (std::memcmp(&work.fastDensityVariance[j], &v, sizeof v) == 0) return work.fastLog10C[j];
+  }
+  const int32_t j = work.fastDensityNext;
+  work.fastDensityVariance[j] = v;
+  work.fastLog10C[j] = FastLog10C(v);
+  work.fastDensityNext = (j + 1) % LikelihoodWork::FAST_DENSITY_KEPT;
+  if (work.fastDensityCount < LikelihoodWork::FAST_DENSITY_KEPT) ++work.fastDensityCount;
+  return work.fastLog10C[j];
+}
+
 }  // namespace
 
 FastLogLikelihood FastValue(LikelihoodWork& work, int32_t n, double v) {
   if (n <= 0) return {0.0, 0.0, false};
   const double kappa = static_cast<double>(KAPPA);
   const double tau = 2.0 * v;  // exact, as the exact evaluation's V x 2
-  if (!work.fastDensityKept || std::memcmp(&work.fastDensityVariance, &v, sizeof v) != 0) {
-    work.fastLog10C = FastLog10C(v);
-    work.fastDensityVariance = v;
-    work.fastDensityKept = true;
-  }
-  const double c = work.fastLog10C;
+  const double c = KeptLog10C(work, v);
   // |c - log10 C of the exact evaluation|: this side's roundings and log10, and the exact
   // side's log10 (8v of a value within 1 + |c| of |c|).
   const double cErr = 2.0 * U + 8.0 * U * std::fabs(c) + 8.01 * V * (std::fabs(c) + 1.0);

@@ -28,7 +28,8 @@ void SizeFitState(FitState& fit, int32_t nind, int32_t nmark) {
   work.counts.assign(std::max<std::size_t>(n, 1) + 3, 0);
   work.aheadE.assign(std::max<std::size_t>(n, 1) * (EXACT_AHEAD + 1), 0.0);
   work.residualsKept = false;
-  work.fastDensityKept = false;
+  work.fastDensityCount = 0;
+  work.fastDensityNext = 0;
   fit.FRACTION.assign(m + 1, 0.0);
   fit.FORMED.assign(m + 1, 0);
 }

@@ -72,10 +72,13 @@ struct LikelihoodWork {
   bool densityKept;
   double densityVariance;
   long double twoV, log10C;
-  // The fast value's log10 C, kept while the variance keeps its bits.
-  bool fastDensityKept;
-  double fastDensityVariance;
-  double fastLog10C;
+  // The fast value's log10 C of the last variances (a search moves the variance back and
+  // forth between a few values), by the variance's bits.
+  static constexpr int FAST_DENSITY_KEPT = 4;
+  int32_t fastDensityCount;
+  int32_t fastDensityNext;
+  double fastDensityVariance[FAST_DENSITY_KEPT];
+  double fastLog10C[FAST_DENSITY_KEPT];
 
   // The last exact values made for these groups, by the bits of their class means and
   // variance (on which alone the exact value depends): a search compares the same few points
