@@ -12,7 +12,7 @@
 # OpenBLAS); it is run as `BATCH cross.csv --threads 1 [--perm N]` and prints one line with
 # "MAX.LOD=" per permutation. Nothing is timed without it. With OpenBLAS 0.3.21 on processors
 # it does not know, OPENBLAS_CORETYPE (e.g. SkylakeX) applies to both programs alike.
-# Takes some minutes; not part of CI. Usage: BATCH=... sh bench/batch_compare.sh [RUNS] [CASES]
+# Needs python3 (to read the runs' CPU time). Takes some minutes; not part of CI. Usage: BATCH=... sh bench/batch_compare.sh [RUNS] [CASES]
 set -e
 runs=${1:-5}
 cases=${2:-"a b c"}
@@ -36,12 +36,15 @@ lodscan="$build/src/lodscan"
 log=$work/times.txt
 : > "$log"
 
-# CPU seconds of one command's process tree: GNU time's user + sys.
+# CPU seconds (user + sys, to the microsecond) of one command run in folder $1.
 cpu() {
   dir=$1
   shift
-  ( cd "$dir" && /usr/bin/time -f "%U %S" -o "$work/time.txt" "$@" < /dev/null > "$work/out.txt" 2> /dev/null )
-  awk '{ print $1 + $2 }' "$work/time.txt"
+  ( cd "$dir" && python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.6f" % (r.ru_utime + r.ru_stime))' "$@" )
 }
 
 prepare() {
