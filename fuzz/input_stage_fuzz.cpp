@@ -66,14 +66,13 @@ void InputStage(InputSession& session, RunInputs& in) {
   const std::unique_ptr<FitSource> fits = SerialFits(in, LikelihoodMode::Checked);
   const auto y = RealTrait(in);
   CarriedFit carried = StartOfRun(in);
-  const FitOutcome null = fits->NullFit(0, *y, carried, in.NFREE_FILE);
+  const FitOutcome null = fits->NullFit(*y, carried, in.NFREE_FILE);
   ReportFitStop(out, null.stop);
   carried = null.carried;
   WriteNullFitConsoleLine(out, null.LH);
   WriteNullFitResultLine(out, null.LH, carried.point.X);
-  int64_t positions = 0;
   const ScanPlan plan = MakeScanPlan(in);
-  const double LHMAX = GenomeScan(out, in, plan, ScanForm::Reporting, 0, *y, null.LH, carried, *fits, positions);
+  const double LHMAX = GenomeScan(out, in, plan, *y, null.LH, carried, *fits);
   WriteMaximumLine(out, LHMAX, null.LH);
   if (in.NFIX == 0) AskPermutations(session, std::nullopt);
 }

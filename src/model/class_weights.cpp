@@ -6,12 +6,21 @@ namespace lodscan {
 namespace {
 
 constexpr double NOT_LINKED_WEIGHT = 0.125;
+constexpr long double U53 = 0x1p-53L;
+constexpr long double V64 = 0x1p-64L;
 
+// The classes of weight other than 0, and whether the weights are not negative and sum to at
+// most 1 + 2u (the sum of eight terms with 64-bit mantissas lies within 8v of the real sum).
 void ListNonzero(ClassWeightRow& row) {
   row.nonzero = 0;
+  long double sum = 0.0L;
+  bool negative = false;
   for (int k = 1; k <= NCLASS; ++k) {
     if (row.w[k] != 0.0) row.cls[row.nonzero++] = static_cast<int8_t>(k);
+    if (!(row.w[k] >= 0.0)) negative = true;
+    sum += row.w[k];
   }
+  row.bounded = !negative && sum * (1.0L + 8.0L * V64) <= 1.0L + 2.0L * U53;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "model/fast_value.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -35,52 +36,40 @@ struct SumOfSquares {
 // SSR_g = A + 2 d D + n d^2 with d = m - E, E the class-weighted mean made in 8-byte reals;
 // E lies within E_ERROR x M of the exact evaluation's expected value, M the largest class
 // mean in size (the weights of a row are not negative and sum to 1 within 2u).
-// The weights of every row are not negative and sum to at most 1 + 2u, as the bound on
-// the expected values assumes; checked here, where it is used.
-bool WeightsBounded(const ClassWeightRow& row) {
-  long double sum = 0.0L;
-  for (int k = 1; k <= NCLASS; ++k) {
-    if (!(row.w[k] >= 0.0)) return false;
-    sum += row.w[k];
-  }
-  // The sum of eight terms in 64 bits lies within 8v of the real sum.
-  return sum * (1.0L + 8.0L * V) <= 1.0L + 2.0L * U;
-}
-
 // A group's rows fail the premise: no bound.
 constexpr double NO_BOUND = std::numeric_limits<double>::infinity();
 
-SumOfSquares GroupSums(const LikelihoodWork& work) {
+SumOfSquares GroupSums(const LikelihoodWork& work, double n) {
   double cm[NCLASS + 1];
   double largest = 0.0;
   for (int k = 1; k <= NCLASS; ++k) {
     cm[k] = work.CLASSMEAN[k];
     largest = std::fmax(largest, std::fabs(cm[k]));
   }
-  const double eError = E_ERROR * largest;
-  double ssr = 0.0, err = 0.0, magnitude = 0.0;
+  // The expected values' error e: E_ERROR x M, and products and sums of e and of the exact
+  // chain that fall below the normal range (at most 24 such results).
+  const double eError = E_ERROR * largest + 32.0 * UNDERFLOW;
+  double ssr = 0.0, magnitude = 0.0, slope = 0.0, curve = 0.0;
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     const TraitGroup& group = work.groups[g];
     const double* w = group.row.w;
-    if (!WeightsBounded(group.row)) return {0.0, NO_BOUND};
+    // The weights of every row are not negative and sum to at most 1 + 2u, as the bound on
+    // the expected values assumes (checked when the row was made).
+    if (!group.row.bounded) return {0.0, NO_BOUND};
     double e = 0.0;
     for (int k = 1; k <= NCLASS; ++k) e += cm[k] * w[k];
     const double d = group.mean - e;
     const double ad = std::fabs(d);
-    const double n = group.n;
-    // |d - d*|; the absolute part covers products and sums of e and of the exact chain
-    // that fall below the normal range (at most 24 such results).
-    const double delta = eError + U * ad * (1.0 + U) + 32.0 * UNDERFLOW;
     const double t2 = 2.0 * d * group.D;
-    const double t3 = n * d * d;
-    const double ssrG = group.A + t2 + t3;
-    const double aD = std::fabs(group.D);
-    ssr += ssrG;
-    const double size = group.A + 2.0 * ad * aD + t3;
-    magnitude += size;
-    err += group.errA + 2.0 * ad * group.errD + 2.0 * (aD + group.errD) * delta + 2.0 * U * ad * aD +
-           n * (2.0 * ad * delta + delta * delta) + 2.01 * U * t3 + 2.01 * U * size + 8.0 * UNDERFLOW;
+    const double t3 = group.n * d * d;
+    ssr += group.A + t2 + t3;
+    magnitude += group.A + 2.0 * ad * std::fabs(group.D) + t3;
+    // |d - d*| = delta = e + u' |d| enters the group's bound through its terms in |d|.
+    slope += ad * (group.errSlope + group.errSlopeShift * eError);
+    curve += ad * ad * group.errCurve;
   }
+  // The groups' n_g e^2 terms sum to n e^2 (every individual is in one group).
+  double err = work.errBaseSum + eError * work.errShiftSum + n * eError * eError + slope + curve;
   err += (work.NGROUPS + 1) * 1.01 * U * magnitude;
   return {ssr, err};
 }
@@ -91,18 +80,31 @@ SumOfSquares GroupSums(const LikelihoodWork& work) {
 // side's extended-precision log10 is taken within 4 of its units, 8v relative.
 double FastLog10C(double v) { return std::log10(1.0 / std::sqrt(v * TWO_PI_4BYTE)); }
 
+// FastLog10C of v, kept for the last few variances.
+double KeptLog10C(LikelihoodWork& work, double v) {
+  for (int32_t j = 0; j < work.fastDensityCount; ++j) {
+    if (std::memcmp(&work.fastDensityVariance[j], &v, sizeof v) == 0) return work.fastLog10C[j];
+  }
+  const int32_t j = work.fastDensityNext;
+  work.fastDensityVariance[j] = v;
+  work.fastLog10C[j] = FastLog10C(v);
+  work.fastDensityNext = (j + 1) % LikelihoodWork::FAST_DENSITY_KEPT;
+  if (work.fastDensityCount < LikelihoodWork::FAST_DENSITY_KEPT) ++work.fastDensityCount;
+  return work.fastLog10C[j];
+}
+
 }  // namespace
 
-FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n, double v) {
+FastLogLikelihood FastValue(LikelihoodWork& work, int32_t n, double v) {
   if (n <= 0) return {0.0, 0.0, false};
   const double kappa = static_cast<double>(KAPPA);
   const double tau = 2.0 * v;  // exact, as the exact evaluation's V x 2
-  const double c = FastLog10C(v);
+  const double c = KeptLog10C(work, v);
   // |c - log10 C of the exact evaluation|: this side's roundings and log10, and the exact
   // side's log10 (8v of a value within 1 + |c| of |c|).
   const double cErr = 2.0 * U + 8.0 * U * std::fabs(c) + 8.01 * V * (std::fabs(c) + 1.0);
   const double ac = std::fabs(c) + cErr;
-  const SumOfSquares s = GroupSums(work);
+  const SumOfSquares s = GroupSums(work, n);
   const double q = s.ssr / tau * kappa;
   const double nn = n;
   const double value = -q + nn * c;

@@ -18,7 +18,8 @@ struct FastLogLikelihood {
 };
 
 // From the groups' statistics and weight rows and the class means in the work area, for n
-// individuals and the variance v, in 8-byte reals. Costs O(groups).
-FastLogLikelihood FastValue(const LikelihoodWork& work, int32_t n, double v);
+// individuals and the variance v, in 8-byte reals. Costs O(groups); the work area keeps the
+// density's constant of the last variance.
+FastLogLikelihood FastValue(LikelihoodWork& work, int32_t n, double v);
 
 }  // namespace lodscan

@@ -17,10 +17,13 @@ struct GeneSlots {
 };
 
 // The eight weights of one individual, and the classes whose weight is not 0 in class order.
+// `bounded`: no weight is negative and they sum to at most 1 + 2u, as the fast value's bound
+// assumes (docs/fast-likelihood.md), checked when the row is made.
 struct ClassWeightRow {
   double w[NCLASS + 1];
   int32_t nonzero;
   int8_t cls[NCLASS];
+  bool bounded;
 };
 
 // Individuals whose class-weight rows have the same bits: they share one expected value.
@@ -34,6 +37,10 @@ struct TraitGroup {
   double A, D;
   double errA, errD;
   double E;  // expected value at the class means of the kept residuals
+  // The fast value's bound on this group's sum of squares, in powers of a = |d| and of the
+  // expected values' error e (docs/fast-likelihood.md, "One group"): base + shift e + n e^2
+  // + a (slope + slopeShift e) + curve a^2, the coefficients formed once per fit.
+  double errBase, errShift, errSlope, errSlopeShift, errCurve;
 };
 
 // Scratch of the likelihood, indexed from 1 like the run inputs' tables. Its tables are
@@ -42,15 +49,19 @@ struct LikelihoodWork {
   double COEF[NCLASS + 1];      // copy of X(1..8) made by every feasible mapping
   float CLASSMEAN[NCLASS + 1];  // class means, held as 4-byte reals
 
-  // The groups of the fit's individuals: GROUP(i) is individual i's group, 0..NGROUPS-1.
+  // The groups of the fit's individuals: GROUP(i) is individual i's group, 0..NGROUPS-1;
+  // the sums over the groups of errBase and errShift.
   int32_t NGROUPS;
+  double errBaseSum, errShiftSum;
   std::vector<int32_t> GROUP;      // 1..n
   std::vector<TraitGroup> groups;  // 0..n-1
 
   // Forming the groups: an open-addressed table of first members (a power of two, more
-  // than four times the individuals) and the groups' sums.
+  // than four times the individuals) and the groups' sums and counts, in four tables when
+  // the groups are at most a quarter of the individuals.
   std::vector<int32_t> firstMember;
   std::vector<long double> sums, sumA, sumD;
+  std::vector<int32_t> counts;
 
   // The groups' expected values and the residuals of the exact evaluation, kept while the
   // class means keep their bits and the groups stay; the log10 density's constants, kept
@@ -61,6 +72,13 @@ struct LikelihoodWork {
   bool densityKept;
   double densityVariance;
   long double twoV, log10C;
+  // The fast value's log10 C of the last variances (a search moves the variance back and
+  // forth between a few values), by the variance's bits.
+  static constexpr int FAST_DENSITY_KEPT = 4;
+  int32_t fastDensityCount;
+  int32_t fastDensityNext;
+  double fastDensityVariance[FAST_DENSITY_KEPT];
+  double fastLog10C[FAST_DENSITY_KEPT];
 
   // The last exact values made for these groups, by the bits of their class means and
   // variance (on which alone the exact value depends): a search compares the same few points
@@ -70,10 +88,14 @@ struct LikelihoodWork {
     double variance;
     double value;
   };
-  static constexpr int EXACT_KEPT = 4;
+  static constexpr int EXACT_KEPT = 12;
   ExactKept exactKept[EXACT_KEPT];
   int32_t exactKeptCount;
   int32_t exactKeptNext;
+
+  // The groups' expected values of the points whose exact values are made together
+  // (ExactValuesAhead), one row of groups per point.
+  std::vector<double> aheadE;
 };
 
 // How the fit's searches compare likelihoods: exactly at every evaluation, or from a fast

@@ -1,6 +1,7 @@
 // Log10 likelihood of the analysed trait: a normal density around the class-weighted mean.
 #include "model/likelihood.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "model/fast_value.h"
 #include "model/normal_density.h"
+#include "optimize/maximize.h"
 
 namespace lodscan {
 
@@ -135,9 +137,9 @@ const double* KeptExactValue(const LikelihoodWork& work, double v) {
   return nullptr;
 }
 
-void KeepExactValue(LikelihoodWork& work, double v, double value) {
+void KeepExactValue(LikelihoodWork& work, const float* means, double v, double value) {
   LikelihoodWork::ExactKept& kept = work.exactKept[work.exactKeptNext];
-  std::memcpy(kept.means, work.CLASSMEAN, sizeof kept.means);
+  std::memcpy(kept.means, means, sizeof kept.means);
   kept.variance = v;
   kept.value = value;
   work.exactKeptNext = (work.exactKeptNext + 1) % LikelihoodWork::EXACT_KEPT;
@@ -151,7 +153,7 @@ double ExactValue(const RunInputs& in, FitState& fit, double v) {
   FormDensity(fit.work, v);
   FormResiduals(fit, n);
   const double value = SumOfTerms(fit.work, n);
-  KeepExactValue(fit.work, v, value);
+  KeepExactValue(fit.work, fit.work.CLASSMEAN, v, value);
   return value;
 }
 
@@ -160,6 +162,16 @@ bool Feasible(const RunInputs& in, FitState& fit, double* x) {
   if (MapParameters(in, fit, x) == MAP_INFEASIBLE) return false;
   return x[VARIANCE] > 0.0 && FormClassMeans(fit.work);
 }
+
+// One point of ExactValuesAhead: its class means, variance and density, and its sum so far.
+struct AheadPoint {
+  float means[NCLASS + 1];
+  double variance;
+  Log10Density density;
+  const double* E;
+  double sum;
+  bool infeasible;
+};
 
 [[noreturn]] void BoundBroken(double fast, double bound, double exact) {
   std::fprintf(stderr, "lodscan: checking mode: fast log10 likelihood %.17g is %.3g from the exact %.17g, beyond its bound %.3g\n",
@@ -183,6 +195,56 @@ double LogLikelihoodAt(const RunInputs& in, FitState& fit, const double* x) {
   std::memcpy(copy, x, sizeof copy);
   if (!Feasible(in, fit, copy)) return LOGLIK_INFEASIBLE;
   return ExactValue(in, fit, copy[VARIANCE]);
+}
+
+void ExactValuesAhead(const RunInputs& in, FitState& fit, const double* const* xs, int32_t count) {
+  LikelihoodWork& work = fit.work;
+  const int32_t n = IndividualsInTable(in);
+  const std::size_t groups = static_cast<std::size_t>(std::max(work.NGROUPS, 1));
+  AheadPoint points[EXACT_AHEAD + 1];
+  int32_t m = 0;
+  for (int32_t j = 0; j < count && j <= EXACT_AHEAD; ++j) {
+    double copy[IMAX_PARAMETERS + 1];
+    std::memcpy(copy, xs[j], sizeof copy);
+    if (!Feasible(in, fit, copy)) continue;  // its value needs no sum
+    const double v = copy[VARIANCE];
+    if (KeptExactValue(work, v) != nullptr) continue;
+    bool again = false;
+    for (int32_t k = 0; k < m && !again; ++k) {
+      again = SameBits(points[k].variance, v) && std::memcmp(points[k].means, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0;
+    }
+    if (again) continue;
+    AheadPoint& point = points[m];
+    std::memcpy(point.means, work.CLASSMEAN, sizeof point.means);
+    point.variance = v;
+    point.density = Log10DensityFor(v);
+    double* E = work.aheadE.data() + static_cast<std::size_t>(m) * groups;
+    for (int32_t g = 0; g < work.NGROUPS; ++g) E[g] = ExpectedValue(work, work.groups[g].row);
+    point.E = E;
+    point.sum = 0.0;
+    point.infeasible = false;
+    ++m;
+  }
+  // The same residuals, terms and rounded partial sums as ExactValue makes, point by point.
+  const int32_t* group = work.GROUP.data();
+  for (int32_t i = 1; i <= n; ++i) {
+    const double y = fit.TRAIT[i];
+    const int32_t g = group[i];
+    for (int32_t k = 0; k < m; ++k) {
+      AheadPoint& point = points[k];
+      if (point.infeasible) continue;
+      const long double next =
+          static_cast<long double>(point.sum) + Log10DensityTerm(point.density, Residual(y, point.E[g]));
+      if (next < -static_cast<long double>(DBL_MAX)) {
+        point.infeasible = true;
+        continue;
+      }
+      point.sum = static_cast<double>(next);
+    }
+  }
+  for (int32_t k = 0; k < m; ++k) {
+    KeepExactValue(work, points[k].means, points[k].variance, points[k].infeasible ? LOGLIK_INFEASIBLE : points[k].sum);
+  }
 }
 
 JudgedValue JudgedLogLikelihood(const RunInputs& in, FitState& fit) {

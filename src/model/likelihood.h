@@ -23,6 +23,11 @@ double LogLikelihood(const RunInputs& in, FitState& fit);
 // are applied to a copy, the fit's X is left as it is.
 double LogLikelihoodAt(const RunInputs& in, FitState& fit, const double* x);
 
+// Makes the exact values at parameter values xs[0..count) (as LogLikelihoodAt would, count at
+// most EXACT_AHEAD + 1) side by side, and keeps them for LogLikelihoodAt to find: the
+// individuals' sums of the points are independent chains that the processor overlaps.
+void ExactValuesAhead(const RunInputs& in, FitState& fit, const double* const* xs, int32_t count);
+
 // The log10 likelihood at the fit's X as the fit's mode asks: exact, or the fast value of
 // the group statistics with its bound (the exact value where no bound can be trusted).
 JudgedValue JudgedLogLikelihood(const RunInputs& in, FitState& fit);

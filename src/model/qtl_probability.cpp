@@ -102,9 +102,9 @@ class Fractions {
   uint8_t* formed_;
 };
 
-SideFactors FactorsOfSide(const RunInputs& in, int32_t ind, int32_t marker, Fractions& fractions) {
+// One side's factors from its marker (0: none) and that marker's code.
+SideFactors FactorsOfSide(int32_t marker, int16_t code, Fractions& fractions) {
   if (marker == 0) return {1.0 - NO_MARKER_FRACTION, NO_MARKER_FRACTION};
-  const int16_t code = CodeAt(in, ind, marker);
   if (code != CODE_GENOTYPE1 && code != CODE_GENOTYPE3) {
     return {1.0 - NO_MARKER_FRACTION, NO_MARKER_FRACTION};
   }
@@ -113,13 +113,10 @@ SideFactors FactorsOfSide(const RunInputs& in, int32_t ind, int32_t marker, Frac
   return {r, 1.0 - r};
 }
 
-// The probability of individual ind in interval k of the group.
-double ProbabilityInInterval(const RunInputs& in, int32_t ind, const GroupSpan& span, int32_t k,
-                             Fractions& fractions) {
-  const int32_t left = NearestInformative(in, ind, k, span.first, -1);
-  const int32_t right = k + 1 <= span.last ? NearestInformative(in, ind, k + 1, span.last, +1) : 0;
-  const SideFactors l = FactorsOfSide(in, ind, left, fractions);
-  const SideFactors r = FactorsOfSide(in, ind, right, fractions);
+// The probability from the nearest informative marker on each side (0: none) and their codes.
+double ProbabilityFromFlanks(int32_t left, int16_t leftCode, int32_t right, int16_t rightCode, Fractions& fractions) {
+  const SideFactors l = FactorsOfSide(left, leftCode, fractions);
+  const SideFactors r = FactorsOfSide(right, rightCode, fractions);
 
   // Each genotype's weight is the product over the sides; the value is genotype 1's share.
   const double w1 = l.toward1 * r.toward1;
@@ -129,6 +126,100 @@ double ProbabilityInInterval(const RunInputs& in, int32_t ind, const GroupSpan& 
   // calls cancel.
   if (total == 0.0) return 0.5;
   return w1 / total;
+}
+
+// The probability of individual ind in interval k of the group.
+double ProbabilityInInterval(const RunInputs& in, int32_t ind, const GroupSpan& span, int32_t k,
+                             Fractions& fractions) {
+  const int32_t left = NearestInformative(in, ind, k, span.first, -1);
+  const int32_t right = k + 1 <= span.last ? NearestInformative(in, ind, k + 1, span.last, +1) : 0;
+  return ProbabilityFromFlanks(left, left != 0 ? CodeAt(in, ind, left) : CODE_NONE, right,
+                               right != 0 ? CodeAt(in, ind, right) : CODE_NONE, fractions);
+}
+
+// A class's flanking markers and codes packed into one key (markers below 2^16, any codes).
+uint64_t KeyOf(const ScanGrouping::Flanks& f) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(f.left)) << 48) ^
+         (static_cast<uint64_t>(static_cast<uint16_t>(f.leftCode)) << 32) ^
+         (static_cast<uint64_t>(static_cast<uint32_t>(f.right) & 0xFFFFu) << 16) ^
+         static_cast<uint64_t>(static_cast<uint16_t>(f.rightCode));
+}
+
+// The class of flanks f, added when new: an open-addressed table of the classes' keys.
+int32_t ClassOf(const ScanGrouping::Flanks& f, ScanGrouping& grouping) {
+  const uint64_t key = KeyOf(f);
+  for (;;) {
+    const std::size_t mask = grouping.keys.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (grouping.ids[slot] >= 0 && grouping.keys[slot] != key) slot = (slot + 1) & mask;
+    if (grouping.ids[slot] >= 0) return grouping.ids[slot];
+    if (4 * (grouping.flanks.size() + 1) <= grouping.keys.size()) {
+      grouping.keys[slot] = key;
+      grouping.ids[slot] = static_cast<int32_t>(grouping.flanks.size());
+      grouping.flanks.push_back(f);
+      return grouping.ids[slot];
+    }
+    // Full enough: a table twice the size, every class placed again.
+    grouping.keys.assign(2 * grouping.keys.size(), 0);
+    grouping.ids.assign(grouping.keys.size(), -1);
+    for (std::size_t c = 0; c < grouping.flanks.size(); ++c) {
+      const uint64_t k = KeyOf(grouping.flanks[c]);
+      std::size_t t = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 32) & (grouping.keys.size() - 1);
+      while (grouping.ids[t] >= 0) t = (t + 1) & (grouping.keys.size() - 1);
+      grouping.keys[t] = k;
+      grouping.ids[t] = static_cast<int32_t>(c);
+    }
+  }
+}
+
+// Classes of individuals by their flanking markers in interval k of a group, numbered in the
+// order of their first members: most individuals carry a call of 1 or 3 at both of the
+// interval's markers (four classes, found without a search); the others by their nearest
+// informative markers.
+void ClassifyInterval(const RunInputs& in, int32_t n, const GroupSpan& span, int32_t k, ScanGrouping& grouping) {
+  grouping.cls.assign(static_cast<std::size_t>(n) + 1, 0);
+  grouping.flanks.clear();
+  grouping.classSize.clear();
+  if (grouping.keys.size() < 64) grouping.keys.assign(64, 0);
+  grouping.ids.assign(grouping.keys.size(), -1);
+  int32_t both[4] = {-1, -1, -1, -1};
+  // The four classes' sizes in one register, 16 bits each (n < 65536).
+  uint64_t bothSizes = 0;
+  const bool right = k + 1 <= span.last;
+  uint16_t* cls = grouping.cls.data();
+  // Every individual 1..n has a row of GENO (n counts the table's rows), and k, k + 1 lie in
+  // the group's span, within the table.
+  for (int32_t i = 1; i <= n; ++i) {
+    const int16_t* codes = in.GENO[i];
+    const int16_t codeLeft = codes[k];
+    const int16_t codeRight = right ? codes[k + 1] : CODE_NONE;
+    ScanGrouping::Flanks f{k, codeLeft, k + 1, codeRight};
+    const bool leftCall = codeLeft == CODE_GENOTYPE1 || codeLeft == CODE_GENOTYPE3;
+    const bool rightCall = codeRight == CODE_GENOTYPE1 || codeRight == CODE_GENOTYPE3;
+    if (leftCall && rightCall) {
+      const int combo = (codeLeft == CODE_GENOTYPE3 ? 2 : 0) + (codeRight == CODE_GENOTYPE3 ? 1 : 0);
+      if (both[combo] < 0) {
+        both[combo] = ClassOf(f, grouping);
+        grouping.classSize.resize(grouping.flanks.size(), 0);
+      }
+      cls[i] = static_cast<uint16_t>(both[combo]);
+      bothSizes += uint64_t{1} << (16 * combo);
+      continue;
+    }
+    f.left = NearestInformative(in, i, k, span.first, -1);
+    f.leftCode = f.left != 0 ? CodeAt(in, i, f.left) : CODE_NONE;
+    f.right = right ? NearestInformative(in, i, k + 1, span.last, +1) : 0;
+    f.rightCode = f.right != 0 ? CodeAt(in, i, f.right) : CODE_NONE;
+    const int32_t id = ClassOf(f, grouping);
+    grouping.classSize.resize(grouping.flanks.size(), 0);
+    cls[i] = static_cast<uint16_t>(id);
+    ++grouping.classSize[static_cast<std::size_t>(id)];
+  }
+  for (int combo = 0; combo < 4; ++combo) {
+    if (both[combo] >= 0) {
+      grouping.classSize[static_cast<std::size_t>(both[combo])] += static_cast<int32_t>((bothSizes >> (16 * combo)) & 0xFFFFu);
+    }
+  }
 }
 
 bool SameSlot(const GeneSlots& slots, int32_t s, int32_t t) {
@@ -168,6 +259,48 @@ bool FillQtlProbabilities(const RunInputs& in, FitState& fit) {
     Fractions fractions(in, p, span, fit.FRACTION.data(), fit.FORMED.data());
     for (int32_t ind = 1; ind <= n; ++ind) fit.PQ[s][ind] = ProbabilityInInterval(in, ind, span, k, fractions);
   }
+  return true;
+}
+
+bool GroupsAtScanPosition(const RunInputs& in, int32_t g, double p, ScanGrouping& grouping,
+                          std::vector<uint16_t>& group, std::vector<double>& prob, std::vector<int32_t>& size) {
+  const int32_t n = IndividualsInTable(in);
+  const GroupSpan span = SpanOfGroup(in, g);
+  const int32_t k = FindInterval(in, span, p);
+  if (k == 0) return false;
+  if (grouping.fraction.size() < in.POS.size()) {
+    grouping.fraction.assign(in.POS.size(), 0.0);
+    grouping.formed.assign(in.POS.size(), 0);
+  }
+  if (grouping.g != g || grouping.k != k || grouping.cls.size() != static_cast<std::size_t>(n) + 1) {
+    ClassifyInterval(in, n, span, k, grouping);
+    grouping.g = g;
+    grouping.k = k;
+  }
+  // The classes' probabilities, then the groups: classes whose probabilities have the same
+  // bits share the group of the first of them (classes are in the order of first members).
+  Fractions fractions(in, p, span, grouping.fraction.data(), grouping.formed.data());
+  const std::size_t classes = grouping.flanks.size();
+  grouping.classGroup.assign(classes, 0);
+  prob.clear();
+  size.clear();
+  for (std::size_t c = 0; c < classes; ++c) {
+    const ScanGrouping::Flanks& f = grouping.flanks[c];
+    const double value = ProbabilityFromFlanks(f.left, f.leftCode, f.right, f.rightCode, fractions);
+    std::size_t same = 0;
+    while (same < prob.size() && std::memcmp(&prob[same], &value, sizeof value) != 0) ++same;
+    if (same == prob.size()) {
+      prob.push_back(value);
+      size.push_back(0);
+    }
+    size[same] += grouping.classSize[c];
+    grouping.classGroup[c] = static_cast<uint16_t>(same);
+  }
+  group.resize(static_cast<std::size_t>(n) + 1);
+  group[0] = 0;
+  const uint16_t* cls = grouping.cls.data();
+  const uint16_t* classGroup = grouping.classGroup.data();
+  for (int32_t i = 1; i <= n; ++i) group[static_cast<std::size_t>(i)] = classGroup[cls[i]];
   return true;
 }
 

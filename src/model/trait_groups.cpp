@@ -69,43 +69,93 @@ void OneGroup(FitState& fit, int32_t n) {
   for (int32_t i = 1; i <= n; ++i) work.GROUP[i] = 0;
 }
 
+// The fast value's bound on a group's sum of squares (docs/fast-likelihood.md, "One group"),
+//   errA + 2a errD + 2(|D| + errD) delta + 2u a |D| + n (2a delta + delta^2) + 2.01u n a^2
+//   + 2.01u (A + 2a|D| + n a^2) + 8 x 2^-1074,  delta = e + u' a,  u' = u (1 + u),
+// gathered in powers of a = |d| and of the expected values' error e; every coefficient is
+// not negative, so the gathered sum rounds as the terms did.
+void FormBoundTerms(TraitGroup& group) {
+  constexpr double U = 0x1p-53;
+  constexpr double UP = U * (1.0 + U);
+  constexpr double UNDERFLOW = 0x1p-1074;
+  const double n = group.n;
+  const double aD = std::fabs(group.D);
+  group.errBase = group.errA + 2.01 * U * group.A + 8.0 * UNDERFLOW;
+  group.errShift = 2.0 * (aD + group.errD);
+  group.errSlope = 2.0 * group.errD + 2.0 * (aD + group.errD) * UP + 6.02 * U * aD;
+  group.errSlopeShift = 2.0 * n * (1.0 + UP);
+  group.errCurve = n * (2.0 * UP + UP * UP + 4.02 * U);
+}
+
 // The mean as an 8-byte real, then A and D about it with bounds on their rounding errors:
-// each y - m is rounded once (relative error at most V64), a square twice more, and a sum
-// of k terms adds at most (k - 1) roundings of its partial sums; holding the sums as 8-byte
-// reals rounds once more (relative error at most U53).
+// each y - m is rounded once (relative error at most V64), a square twice more, and the sum
+// of a group's k terms adds at most k + 1 roundings on any term's way; holding the sums as
+// 8-byte reals rounds once more (relative error at most U53). The sums are formed in four
+// interleaved tables when the groups are few enough for them (individual i adds to table
+// i mod 4, so that consecutive individuals of one group do not wait on each other: k - 1
+// roundings within a table, 2 when the tables are added), else in one.
 void FormStatistics(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
-  long double* sums = work.sums.data();
+  const std::size_t G = static_cast<std::size_t>(std::max(work.NGROUPS, 0));
+  const std::size_t tables = 4 * G <= work.sums.size() ? 4 : 1;
+  const std::size_t mask = tables - 1;
+  long double* sums = work.sums.data();  // the tables of G: the sums, later of |y - m|
   long double* a = work.sumA.data();
   long double* d = work.sumD.data();
-  std::fill_n(sums, work.NGROUPS, 0.0L);
-  std::fill_n(a, work.NGROUPS, 0.0L);
-  std::fill_n(d, work.NGROUPS, 0.0L);
+  int32_t* count = work.counts.data();
+  std::fill_n(sums, tables * G, 0.0L);
+  std::fill_n(a, tables * G, 0.0L);
+  std::fill_n(d, tables * G, 0.0L);
+  std::fill_n(count, tables * G, 0);
+  const int32_t* group = work.GROUP.data();
+  const double* y = fit.TRAIT;
   for (int32_t i = 1; i <= n; ++i) {
-    TraitGroup& g = work.groups[work.GROUP[i]];
-    sums[work.GROUP[i]] += fit.TRAIT[i];
-    ++g.n;
+    const std::size_t at = (static_cast<std::size_t>(i) & mask) * G + static_cast<std::size_t>(group[i]);
+    sums[at] += y[i];
+    ++count[at];
   }
-  for (int32_t g = 0; g < work.NGROUPS; ++g) {
-    work.groups[g].mean = static_cast<double>(sums[g] / work.groups[g].n);
-    sums[g] = 0.0L;  // now the sum of |y - m|
+  // The tables added: ((t0 + t1) + (t2 + t3)), or the one table.
+  const auto added = [&](const auto* t, std::size_t g) {
+    return tables == 1 ? t[g] : (t[g] + t[G + g]) + (t[2 * G + g] + t[3 * G + g]);
+  };
+  for (std::size_t g = 0; g < G; ++g) {
+    TraitGroup& tg = work.groups[g];
+    tg.n = added(count, g);
+    tg.mean = static_cast<double>(added(sums, g) / tg.n);
   }
+  std::fill_n(sums, tables * G, 0.0L);
   for (int32_t i = 1; i <= n; ++i) {
-    TraitGroup& g = work.groups[work.GROUP[i]];
-    const long double dy = static_cast<long double>(fit.TRAIT[i]) - g.mean;
-    a[work.GROUP[i]] += dy * dy;
-    d[work.GROUP[i]] += dy;
-    sums[work.GROUP[i]] += std::fabs(dy);
+    const std::size_t g = static_cast<std::size_t>(group[i]);
+    const std::size_t at = (static_cast<std::size_t>(i) & mask) * G + g;
+    const long double dy = static_cast<long double>(y[i]) - work.groups[g].mean;
+    a[at] += dy * dy;
+    d[at] += dy;
+    sums[at] += std::fabs(dy);
   }
-  for (int32_t g = 0; g < work.NGROUPS; ++g) {
-    TraitGroup& group = work.groups[g];
-    const long double k = group.n;
-    group.A = static_cast<double>(a[g]);
-    group.D = static_cast<double>(d[g]);
+  work.errBaseSum = 0.0;
+  work.errShiftSum = 0.0;
+  for (std::size_t g = 0; g < G; ++g) {
+    TraitGroup& tg = work.groups[g];
+    const long double k = tg.n;
+    const long double A = added(a, g);
+    const long double D = added(d, g);
+    const long double size = added(sums, g);
+    tg.A = static_cast<double>(A);
+    tg.D = static_cast<double>(D);
     // The last terms cover a sum held below the normal range of 8-byte reals.
-    group.errA = static_cast<double>(((k + 4.0L) * V64 * a[g] + U53 * a[g]) * 1.01L + 0x1p-1074L);
-    group.errD = static_cast<double>(((k + 2.0L) * V64 * sums[g] + U53 * std::fabs(d[g])) * 1.01L + 0x1p-1074L);
+    tg.errA = static_cast<double>(((k + 4.0L) * V64 * A + U53 * A) * 1.01L + 0x1p-1074L);
+    tg.errD = static_cast<double>(((k + 2.0L) * V64 * size + U53 * std::fabs(D)) * 1.01L + 0x1p-1074L);
+    FormBoundTerms(tg);
+    work.errBaseSum += tg.errBase;
+    work.errShiftSum += tg.errShift;
   }
+}
+
+// The residuals and exact values kept belong to the groups before.
+void ForgetKept(LikelihoodWork& work) {
+  work.residualsKept = false;
+  work.exactKeptCount = 0;
+  work.exactKeptNext = 0;
 }
 
 }  // namespace
@@ -118,9 +168,21 @@ void GroupIndividuals(const RunInputs& in, FitState& fit) {
     GroupByProbabilities(fit, n);
   }
   FormStatistics(fit, n);
-  fit.work.residualsKept = false;
-  fit.work.exactKeptCount = 0;
-  fit.work.exactKeptNext = 0;
+  ForgetKept(fit.work);
+}
+
+void GroupIndividualsAt(const RunInputs& in, const uint16_t* group, const std::vector<double>& p, FitState& fit) {
+  const int32_t n = IndividualsInTable(in);
+  LikelihoodWork& work = fit.work;
+  work.NGROUPS = static_cast<int32_t>(p.size());
+  for (int32_t g = 0; g < work.NGROUPS; ++g) {
+    work.groups[g] = TraitGroup{};
+    const double pg = p[static_cast<std::size_t>(g)];
+    work.groups[g].row = LinkedWeightRow(pg, pg, pg);
+  }
+  for (int32_t i = 1; i <= n; ++i) work.GROUP[i] = group[i];
+  FormStatistics(fit, n);
+  ForgetKept(work);
 }
 
 }  // namespace lodscan

@@ -54,6 +54,7 @@ struct Search {
   ParameterPoint& p;
   Objective objective;
   ExactObjective exact;
+  std::optional<ExactAhead> ahead;
   double xbase[IMAX_PARAMETERS + 1];
   Value fbase;
   Value ftry;
@@ -96,6 +97,15 @@ bool SamePoint(const Search& s, const Value& a, const Value& b) {
   if (a.point < 0 || b.point < 0) return false;
   return a.point == b.point ||
          std::memcmp(s.points[a.point] + 1, s.points[b.point] + 1, sizeof(double) * static_cast<std::size_t>(s.n)) == 0;
+}
+
+// Whether a > b needs the exact values: a bound is in play and the intervals overlap.
+bool NeedsExact(const Search& s, const Value& a, const Value& b) {
+  if (a.bound == 0.0 && b.bound == 0.0) return false;
+  if (SamePoint(s, a, b)) return false;
+  const long double diff = static_cast<long double>(a.v) - b.v;
+  const long double margin = (static_cast<long double>(a.bound) + b.bound) * MARGIN;
+  return !(diff > margin) && !(diff < -margin);
 }
 
 // a > b for the exact values: decided from the bounds when the intervals lie apart, else
@@ -169,12 +179,46 @@ void ContractTowardBase(Search& s) {
   }
 }
 
+// The point x contracted toward the base, as ContractTowardBase makes it; false when a value
+// would leave the range of 8-byte reals.
+bool Contracted(const Search& s, double* x) {
+  const Wide keep = 1.0L - s.contract;
+  for (int32_t i = 1; i <= s.n; ++i) {
+    if (s.space.FREE[i] == 0) continue;
+    const double next = static_cast<double>(keep * s.xbase[i] + static_cast<Wide>(s.contract) * x[i]);
+    if (!std::isfinite(next)) return false;
+    x[i] = next;
+  }
+  return true;
+}
+
+// A comparison of a line search that needs the exact values: FBASE's (when it has none yet),
+// the trial's and those of the points the next contractions would try are named together.
+void NameAhead(Search& s, int trial) {
+  const double* xs[EXACT_AHEAD + 1];
+  int32_t count = 0;
+  if (s.fbase.bound != 0.0 && s.fbase.point >= 0) xs[count++] = s.points[s.fbase.point];
+  double next[EXACT_AHEAD][IMAX_PARAMETERS + 1];
+  xs[count++] = s.points[s.ftry.point];
+  // The contractions start from X as the evaluation left it (ties applied), as
+  // ContractTowardBase does; a point named wrongly only costs its making.
+  const double* from = s.p.X;
+  for (int k = 0; k + 1 < EXACT_AHEAD && trial + k < LINE_SEARCH_TRIALS; ++k) {
+    std::memcpy(next[k], from, sizeof next[k]);
+    if (!Contracted(s, next[k])) break;
+    xs[count++] = next[k];
+    from = next[k];
+  }
+  (*s.ahead)(xs, count);
+}
+
 // Pulls the pattern point back toward the base until it improves on FBASE; true on success.
 // After ten failures the steps are to be halved, and the point contracted ten times is
 // evaluated and kept whatever its value.
 bool LineSearch(Search& s) {
   for (int trial = 1; trial <= LINE_SEARCH_TRIALS; ++trial) {
     s.ftry = Evaluate(s);
+    if (s.ahead && NeedsExact(s, s.ftry, s.fbase)) NameAhead(s, trial);
     if (Greater(s, s.ftry, s.fbase)) return true;
     ContractTowardBase(s);
   }
@@ -252,11 +296,11 @@ SearchEnd RunCycles(Search& s, double epsgain, int32_t maxcycle) {
 }  // namespace
 
 SearchResult Maximize(const SearchSettings& settings, const SearchSpace& space, ParameterPoint& point,
-                      Objective objective, ExactObjective exact) {
+                      Objective objective, ExactObjective exact, std::optional<ExactAhead> ahead) {
   const int32_t npar = space.NPAR;
   if (npar <= 0) return {SearchEnd::NoParameters, npar, {}};
   if (npar > IMAX_PARAMETERS) return {SearchEnd::TooMany, -npar, {}};
-  Search s{npar,  settings.CONTRACT, settings.RELTOL, space, point, objective, exact, {}, Constant(0.0),
+  Search s{npar,  settings.CONTRACT, settings.RELTOL, space, point, objective, exact, ahead, {}, Constant(0.0),
            Constant(0.0), Constant(FNONE), false, space.NFREE, {}, {}};
   for (int32_t i = 1; i <= s.n; ++i) s.xbase[i] = point.X[i];
   for (auto& copy : s.points) std::memcpy(copy, point.X, sizeof copy);

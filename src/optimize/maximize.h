@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/function_ref.h"
 #include "core/judged_value.h"
@@ -41,6 +42,13 @@ using Objective = FunctionRef<JudgedValue(ParameterPoint&)>;
 // asks for it only where a comparison of two values cannot be decided from their bounds.
 using ExactObjective = FunctionRef<double(const double* x)>;
 
+// Told the parameter values of points whose exact values the search is about to ask for,
+// the objective may make them together (their values stay what ExactObjective gives).
+using ExactAhead = FunctionRef<void(const double* const* xs, int32_t count)>;
+
+// The most points the search names ahead at once.
+inline constexpr int32_t EXACT_AHEAD = 2;
+
 enum class SearchEnd {
   NoParameters,     // NPAR at most 0: nothing evaluated or changed
   TooMany,          // NPAR above 30: nothing evaluated; the count becomes -NPAR
@@ -68,7 +76,9 @@ struct SearchResult {
 // Moves X and STEP of the point toward a maximum of the objective and counts the cycles
 // in its ITER. Every comparison of two values is decided as the comparison of their exact
 // values would be, so the search takes the same path whatever the bounds are.
+// `ahead`, when given, is told in a line search whose comparison cannot be decided from the
+// bounds the trial point and the points the next contractions would try.
 SearchResult Maximize(const SearchSettings& settings, const SearchSpace& space, ParameterPoint& point,
-                      Objective objective, ExactObjective exact);
+                      Objective objective, ExactObjective exact, std::optional<ExactAhead> ahead = std::nullopt);
 
 }  // namespace lodscan

@@ -23,4 +23,16 @@ float RandomStream::UniformRandom() {
   return static_cast<float>(static_cast<double>(SEED) * SCALE);
 }
 
+// SEED x 48271^draws mod (2^31 - 1), the power by repeated squaring in 64-bit integers
+// (every product of two residues stays below 2^62).
+void RandomStream::Skip(int64_t draws) {
+  int64_t factor = MULTIPLIER;
+  int64_t seed = SEED;
+  for (; draws > 0; draws /= 2) {
+    if (draws % 2 == 1) seed = seed * factor % MODULUS;
+    factor = factor * factor % MODULUS;
+  }
+  SEED = static_cast<int32_t>(seed);
+}
+
 }  // namespace lodscan

@@ -1,9 +1,9 @@
 // The model with the fixed genes alone: what the conditional LODs of a scan with fixed genes are measured from.
 #include "run/fixed_genes_fit.h"
 
-#include "run/fit_steps.h"
+#include "model/fit_steps.h"
 #include "run/gene_parameters.h"
-#include "run/trait_column.h"
+#include "permute/trait_column.h"
 
 namespace lodscan {
 

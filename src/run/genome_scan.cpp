@@ -1,8 +1,6 @@
 // The genome scan: a putative gene moved along every group that holds no fixed gene.
 #include "run/genome_scan.h"
 
-#include <optional>
-
 #include "report/free_form.h"
 #include "report/report_lines.h"
 #include "report/run_end.h"
@@ -22,28 +20,18 @@ void ReportPosition(Output& out, const RunInputs& in, const ScanPosition& at, co
 
 }  // namespace
 
-double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, ScanForm form, int64_t perm,
-                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions,
-                  ScanPeaks* peaks) {
+double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, const TraitColumn& y, double LH0,
+                  CarriedFit& carried, FitSource& fits, ScanPeaks* peaks) {
   double LHMAX = LH0;
-  positions = 0;
-  if (form == ScanForm::Silent) {
-    if (const std::optional<SilentScanOutcome> scan = fits.PassingOverScan(perm, y, carried)) {
-      carried = scan->carried;
-      if (scan->maxLH > LHMAX) LHMAX = scan->maxLH;
-      return LHMAX;
-    }
-  }
   for (const ScanGroup& group : plan.groups) {
-    if (form == ScanForm::Reporting) WriteScanHeader(out, group.g, group.start, group.finish);
+    WriteScanHeader(out, group.g, group.start, group.finish);
     for (int64_t k = group.first; k < group.end; ++k) {
       const ScanPosition& at = plan.positions[static_cast<std::size_t>(k)];
-      const FitOutcome fit = fits.PositionFit(perm, k, y, at.g, at.scanpos, carried);
-      ++positions;
+      const FitOutcome fit = fits.PositionFit(k, y, at.g, at.scanpos, carried);
       ReportFitStop(out, fit.stop);
       carried = fit.carried;
       if (fit.LH > LHMAX) LHMAX = fit.LH;
-      if (form == ScanForm::Reporting) ReportPosition(out, in, at, fit, LH0);
+      ReportPosition(out, in, at, fit, LH0);
       if (peaks != nullptr) peaks->Add(at.g, at.scanpos, fit.LH - LH0);
     }
   }

@@ -8,25 +8,21 @@
 #include "run/fit_source.h"
 #include "run/scan_peaks.h"
 #include "run/scan_plan.h"
-#include "run/trait_column.h"
+#include "permute/trait_column.h"
 
 namespace lodscan {
-
-enum class ScanForm { Reporting, Silent };
 
 // A stop that a fit met ends the run here, with its own report.
 void ReportFitStop(Output& out, FitStop stop);
 
 // Fits the model at every scan position of the plan (every group without a fixed gene),
-// the fits taken from `fits` in order, and returns the largest log10 likelihood of the scan, LH0
-// when no position exceeds it. The reporting form writes a header per group and the
-// position lines; the silent form writes nothing. `carried` goes in as what the fit before
-// the scan handed on and comes out as what the scan's last fit hands on. `positions`
-// receives the number of positions fitted one by one in scan order (all of them, unless
-// the source passed over positions in a silent scan: then 0). `peaks`, when given, takes
-// every position's LOD and so finds each group's peak.
-double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, ScanForm form, int64_t perm,
-                  const TraitColumn& y, double LH0, CarriedFit& carried, FitSource& fits, int64_t& positions,
-                  ScanPeaks* peaks = nullptr);
+// the fits taken from `fits` in order, writes a header per group and the position lines, and
+// returns the largest log10 likelihood of the scan, LH0 when no position exceeds it.
+// `carried` goes in as what the fit before the scan handed on and comes out as what the
+// scan's last fit hands on. `peaks`, when given, takes every position's LOD and so finds
+// each group's peak. (The permutation test's silent scans are its own:
+// permute/permutation_test.h.)
+double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, const TraitColumn& y, double LH0,
+                  CarriedFit& carried, FitSource& fits, ScanPeaks* peaks = nullptr);
 
 }  // namespace lodscan

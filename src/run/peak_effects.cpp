@@ -7,7 +7,7 @@
 
 #include "model/qtl_probability.h"
 #include "report/run_record.h"
-#include "run/fit_steps.h"
+#include "model/fit_steps.h"
 #include "run/gene_parameters.h"
 
 namespace lodscan {

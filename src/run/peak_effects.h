@@ -8,7 +8,7 @@
 #include "model/effect_regression.h"
 #include "run/group_names.h"
 #include "run/scan_peaks.h"
-#include "run/trait_column.h"
+#include "permute/trait_column.h"
 
 namespace lodscan {
 

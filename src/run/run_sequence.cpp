@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,7 +16,11 @@
 #include "input/control_file.h"
 #include "input/data_file.h"
 #include "input/parameter_file.h"
+#include "core/worker_pool.h"
 #include "model/floating_point_check.h"
+#include "model/matrix_product.h"
+#include "permute/pass_over.h"
+#include "permute/permutation_test.h"
 #include "report/console.h"
 #include "report/report_lines.h"
 #include "report/run_end.h"
@@ -47,13 +52,13 @@ struct RunFits {
   const RunInputs& in;
   const ScanPlan& plan;
   FitSource& fits;
+  WorkerPool* pool;  // null: one thread
   CarriedFit carried;
-  int64_t positions = 0;  // scan positions per scan
 };
 
 // The no-QTL model fitted from what the last fit handed on; returns LH0.
-double FitWithoutQtl(RunFits& run, int64_t perm, const TraitColumn& y, int64_t nfree) {
-  const FitOutcome fit = run.fits.NullFit(perm, y, run.carried, nfree);
+double FitWithoutQtl(RunFits& run, const TraitColumn& y, int64_t nfree) {
+  const FitOutcome fit = run.fits.NullFit(y, run.carried, nfree);
   ReportFitStop(run.session.out, fit.stop);
   run.carried = fit.carried;
   return fit.LH;
@@ -61,33 +66,58 @@ double FitWithoutQtl(RunFits& run, int64_t perm, const TraitColumn& y, int64_t n
 
 LikelihoodMode ModeOfRun();
 
+// The scan's positions as the fits place their gene.
+std::vector<ScanPlace> PlacesOf(const ScanPlan& plan) {
+  std::vector<ScanPlace> places;
+  places.reserve(plan.positions.size());
+  for (const ScanPosition& at : plan.positions) places.push_back({at.g, at.scanpos});
+  return places;
+}
+
+// LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
+// the bounds' seconds include the plan's, made before the first permutation.
+void WriteTotals(const PermutationTotals& t, double planSeconds) {
+  const char* stats = std::getenv("LODSCAN_STATS");
+  if (stats == nullptr || std::string(stats) != "1") return;
+  const double per = t.permutations > 0 ? static_cast<double>(t.positionFits) / static_cast<double>(t.permutations) : 0.0;
+  std::fprintf(stderr,
+               "lodscan: permutations %lld, position fits besides the refits %lld (%.2f per permutation), positions "
+               "passed over %lld, seconds in bounds %.4f (plan %.4f), in fits %.4f\n",
+               static_cast<long long>(t.permutations), static_cast<long long>(t.positionFits), per,
+               static_cast<long long>(t.passedOver), t.boundSeconds + planSeconds, planSeconds, t.fitSeconds);
+  std::fflush(stderr);
+}
+
 // Each permutation refits the no-QTL model from where the last fit left X, STEP and ITER,
 // and scans silently; its maximum LOD is the permutation's line. Quiet output leaves out
 // the console's lines of every permutation, its LH NOT LINKED line too. On a terminal,
 // standard error shows how far the test has come.
-void PermutationTest(RunFits& run) {
+void RunPermutationTest(RunFits& run) {
   Output& out = run.session.out;
   const int32_t nperm = AskPermutations(run.session, run.options.permutations);
   if (!run.options.permutations) out.record.Add("permutations", std::to_string(nperm));
   if (nperm <= 0) return;
-  PermutationColumns columns(run.in);
   // What the silent scans' bounds need is made once, before the first permutation.
-  run.fits.StartPermutations(nperm, run.positions, columns, MakePassOverPlan(run.in, ModeOfRun(), run.plan));
+  const LikelihoodMode mode = ModeOfRun();
+  std::vector<ScanPlace> places = PlacesOf(run.plan);
+  const auto planStart = std::chrono::steady_clock::now();
+  std::shared_ptr<const PassOverPlan> passing = MakePassOverPlan(run.in, mode, places, run.in.ITRAIT);
+  const double planSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - planStart).count();
+  PermutationTest test(run.in, std::move(places), mode, std::move(passing), run.pool);
   ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, nperm);
-  // Counted in 64 bits: the last permutation may be the largest 4-byte integer.
-  for (int64_t p = 1; p <= nperm; ++p) {
-    const std::shared_ptr<const TraitColumn> y = columns.Column(p);
-    const double LH0 = FitWithoutQtl(run, p, *y, run.in.NFREE_TIED);
+  const PermutationRange range{1, nperm, run.in.ITRAIT, RandomStream{}, run.carried};
+  test.Run(range, [&](const PermutationOutcome& o) {
+    ReportFitStop(out, o.refitStop);
     progress.BeforeConsole();
-    if (!out.quiet) WriteNullFitConsoleLine(out, LH0);
-    int64_t positions = 0;
-    const double LHMAX =
-        GenomeScan(out, run.in, run.plan, ScanForm::Silent, p, *y, LH0, run.carried, run.fits, positions);
+    if (!out.quiet) WriteNullFitConsoleLine(out, o.LH0);
+    ReportFitStop(out, o.scanStop);
+    run.carried = o.carried;
     progress.BeforeConsole();
-    WritePermutationLine(out, static_cast<int32_t>(p), LHMAX, LH0);
-    columns.Release(p);
-    if (p < nperm) progress.Update(p);
-  }
+    WritePermutationLine(out, static_cast<int32_t>(o.perm), o.LHMAX, o.LH0);
+    if (o.perm < nperm) progress.Update(o.perm);
+  });
+  out.Flush();
+  WriteTotals(test.Totals(), planSeconds);
 }
 
 // How the searches compare likelihoods: from fast values with bounds, exact where these
@@ -111,9 +141,9 @@ void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn&
 
 // One thread: every fit made in turn on the main thread, no worker started.
 std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
-                                         int threads) {
+                                         WorkerPool* pool) {
   const LikelihoodMode mode = ModeOfRun();
-  return threads <= 1 ? SerialFits(in, mode) : ParallelFits(in, plan, threads, mode);
+  return pool == nullptr ? SerialFits(in, mode) : ParallelFits(in, plan, *pool, mode);
 }
 
 int ThreadsOfRun() {
@@ -140,19 +170,22 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   const RunInputs& inputs = in;
   // The scan's groups and positions, once the step is accepted.
   const auto plan = std::make_shared<const ScanPlan>(MakeScanPlan(inputs));
-  const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, plan, threads);
-  RunFits run{session, options, inputs, *plan, *fits, StartOfRun(inputs)};
+  // One pool of threads - 1 workers for the scan and the permutation test; every thread
+  // makes its own matrix products, with the library loaded before any thread starts.
+  LoadMatrixProducts();
+  const std::unique_ptr<WorkerPool> pool = threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
+  const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, plan, pool.get());
+  RunFits run{session, options, inputs, *plan, *fits, pool.get(), StartOfRun(inputs)};
   const std::shared_ptr<const TraitColumn> y = RealTrait(inputs);
   // The run's first search counts the free flags as the file gives them.
-  const double LH0 = FitWithoutQtl(run, 0, *y, inputs.NFREE_FILE);
+  const double LH0 = FitWithoutQtl(run, *y, inputs.NFREE_FILE);
   WriteNullFitConsoleLine(out, LH0);
   WriteNullFitResultLine(out, LH0, run.carried.point.X);
   ScanPeaks peaks;
-  const double LHMAX =
-      GenomeScan(out, inputs, *plan, ScanForm::Reporting, 0, *y, LH0, run.carried, run.fits, run.positions, &peaks);
+  const double LHMAX = GenomeScan(out, inputs, *plan, *y, LH0, run.carried, run.fits, &peaks);
   WriteMaximumLine(out, LHMAX, LH0);
   WriteEffects(session, inputs, *y, peaks);
-  if (inputs.NFIX == 0) PermutationTest(run);
+  if (inputs.NFIX == 0) RunPermutationTest(run);
   out.CloseResult();
   out.record.Add("complete", "TRUE");
   out.record.Close();

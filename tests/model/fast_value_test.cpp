@@ -164,9 +164,10 @@ TEST_F(FastValue, NoIndividualsAndRefusedVectorsAreExact) {
 
 // The searches of a fit compare values; with fast values and bounds they must take the same
 // path as with exact values: the same points, steps, cycle counts and final values, bit
-// for bit, on data where many comparisons are close.
+// for bit, on data where many comparisons are close; also when the line searches name the
+// points ahead whose exact values are made side by side.
 TEST_F(FastValue, SearchTakesTheSamePathAsWithExactValues) {
-  int64_t exactAsked = 0, compared = 0;
+  int64_t exactAsked = 0, compared = 0, named = 0;
   for (const DataKind& kind : KINDS) {
     for (int round = 0; round < 6; ++round) {
       MakeData(kind);
@@ -180,15 +181,21 @@ TEST_F(FastValue, SearchTakesTheSamePathAsWithExactValues) {
         return p;
       }();
       Prepare(round % 2);
-      ParameterPoint ends[2];
-      double values[2];
-      for (int m = 0; m < 2; ++m) {
+      ParameterPoint ends[3];
+      double values[3];
+      for (int m = 0; m < 3; ++m) {
         fit.mode = m == 0 ? LikelihoodMode::Exact : LikelihoodMode::Fast;
         fit.point = start;
+        Prepare(round % 2);  // no exact value kept from the search before
         const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, in.NFREE_TIED};
-        const SearchResult result = Maximize(
-            SearchSettings{}, space, fit.point, [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); },
-            [&](const double* x) { return LogLikelihoodAt(in, fit, x); });
+        const auto objective = [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); };
+        const auto exact = [&](const double* x) { return LogLikelihoodAt(in, fit, x); };
+        const auto ahead = [&](const double* const* xs, int32_t count) {
+          named += count;
+          ExactValuesAhead(in, fit, xs, count);
+        };
+        const SearchResult result = m < 2 ? Maximize(SearchSettings{}, space, fit.point, objective, exact)
+                                          : Maximize(SearchSettings{}, space, fit.point, objective, exact, ahead);
         if (m == 1) {
           exactAsked += result.counts.exactValues;
           compared += result.counts.boundedComparisons;
@@ -197,12 +204,49 @@ TEST_F(FastValue, SearchTakesTheSamePathAsWithExactValues) {
         values[m] = LogLikelihood(in, fit);
       }
       const std::string what = std::string(kind.what) + " round " + std::to_string(round);
-      EXPECT_EQ(std::memcmp(&ends[0], &ends[1], sizeof ends[0]), 0) << what;
-      EXPECT_EQ(std::memcmp(&values[0], &values[1], sizeof values[0]), 0) << what;
+      for (int m = 1; m < 3; ++m) {
+        EXPECT_EQ(std::memcmp(&ends[0], &ends[m], sizeof ends[0]), 0) << what << ", way " << m;
+        EXPECT_EQ(std::memcmp(&values[0], &values[m], sizeof values[0]), 0) << what << ", way " << m;
+      }
     }
   }
   EXPECT_GT(compared, 0);
+  EXPECT_GT(named, 0);
   RecordProperty("exactValuesAsked", std::to_string(exactAsked));
+}
+
+// Exact values made side by side are those of LogLikelihoodAt, bit for bit: points near and far,
+// a repeated point, one without a density and one at the variance's lower bound's edge.
+TEST_F(FastValue, ExactValuesMadeSideBySideAreTheExactValues) {
+  for (const DataKind& kind : KINDS) {
+    SCOPED_TRACE(kind.what);
+    MakeData(kind);
+    MakeModel();
+    Prepare(1);
+    constexpr int POINTS = 5;
+    double points[POINTS][IMAX_PARAMETERS + 1];
+    for (int k = 0; k < POINTS; ++k) {
+      std::copy(X, X + IMAX_PARAMETERS + 1, points[k]);
+      points[k][1] += 1e-9 * k;
+      points[k][9] *= 1.0 + 0.25 * k;
+    }
+    std::copy(points[0], points[0] + IMAX_PARAMETERS + 1, points[2]);  // the same point twice
+    points[3][9] = -1.0;                                               // no density
+    points[4][9] = 1.0000001e-6;                                       // terms far below the others
+    const double* xs[POINTS];
+    for (int k = 0; k < POINTS; ++k) xs[k] = points[k];
+    for (int k = 0; k < POINTS; k += EXACT_AHEAD + 1) {
+      ExactValuesAhead(in, fit, xs + k, std::min(EXACT_AHEAD + 1, POINTS - k));
+    }
+    EXPECT_EQ(fit.work.exactKeptCount, 3);  // the repeated point once, the one without a density not
+    double kept[POINTS];
+    for (int k = 0; k < POINTS; ++k) kept[k] = LogLikelihoodAt(in, fit, points[k]);
+    for (int k = 0; k < POINTS; ++k) {
+      Prepare(1);  // nothing kept: made alone
+      const double alone = LogLikelihoodAt(in, fit, points[k]);
+      EXPECT_EQ(std::memcmp(&kept[k], &alone, sizeof alone), 0) << k << ": " << kept[k] << " against " << alone;
+    }
+  }
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
-// The bound of a scan position against exact values: at the least-squares optimum (where it
+// The bound of a scan position against exact values, formed both ways: from the groups' sums
+// (the plain path) and from a batch's matrix product; at the least-squares optimum (where it
 // is nearly tight), at random vectors, and at the end of searches.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include "map_setup.h"
+#include "model/batch_bounds.h"
 #include "model/likelihood.h"
 #include "model/position_bound.h"
 #include "optimize/maximize.h"
@@ -34,6 +37,7 @@ const BoundCase CASES[] = {
     {"traits far from 0", 150, 5, {0, 1}, 1.0, 1e3},
     {"a large cross", 2000, 30, {0, 1}, 1.0, 0.0},
     {"three individuals", 3, 3, {0, 1}, 1.0, 0.0},
+    {"a trait in the millions", 200, 5, {0, 1}, 1e6, 3e7},
 };
 
 // The coefficient that carries each power, with its bounds' size.
@@ -71,15 +75,30 @@ class PositionBoundTest : public ::testing::Test, public test::ModelWorld {
       columns.coefficientBound += limit;
       SetParameter(CARRIER[d], CARRIER[d], 1, 0.0, -limit, limit);
     }
-    SetParameter(9, 9, 1, 1.0, 1e-12, 1e6);
+    SetParameter(9, 9, 1, c.scale * c.scale, 1e-12 * c.scale * c.scale, 1e6 * c.scale * c.scale);
     fit.LINKED = 1;
     Prepare();
   }
 
-  double Bound() {
-    const PositionGroups pos = GroupsAtPosition(probability.data(), in.NIND, columns);
-    TraitSums sums = SumsOfTrait(Y, in.NIND);
-    return PositionBound(pos, columns, Y, in.NIND, sums);
+  // The plain path's bound and the batch's (the trait alone in its batch, its position alone).
+  struct Bounds {
+    double plain;
+    double batch;
+  };
+  Bounds Bound() {
+    const std::vector<PositionGroups> pos{GroupsAtPosition(probability.data(), in.NIND, columns)};
+    return {PositionBound(pos[0], columns, Y, in.NIND), BatchBound(pos, Y)};
+  }
+  double BatchBound(const std::vector<PositionGroups>& pos, const double* trait) {
+    const int32_t n = in.NIND;
+    const TraitBoundTerms terms = TermsOfTrait(pos, columns, trait, n);
+    std::vector<float> w(static_cast<std::size_t>(n)), a(static_cast<std::size_t>(n * terms.varying));
+    RightHandSide(terms, &trait, 1, w.data());
+    DenseColumns(pos, pos[0].group.data(), 0, 0, 1, n, terms.varying, a.data());
+    ProductScratch scratch;
+    double least = 0.0;
+    BatchLeast(terms, a.data(), 0, 1, w.data(), 1, scratch, &least, 1);
+    return BoundFromBatchLeast(least, terms);
   }
 
   // The least-squares coefficients over the case's powers (normal equations in long
@@ -123,14 +142,19 @@ TEST_F(PositionBoundTest, NeverBelowAnExactValueAndNearlyTightAtTheOptimum) {
     SCOPED_TRACE(c.what);
     for (int round = 0; round < 6; ++round) {
       MakeCase(c);
-      const double bound = Bound();
-      ASSERT_TRUE(std::isfinite(bound));
+      const Bounds bounds = Bound();
+      ASSERT_TRUE(std::isfinite(bounds.plain));
+      ASSERT_TRUE(std::isfinite(bounds.batch));
       SetOptimum(c);
       const double best = LogLikelihood(in, fit);
-      EXPECT_LE(best, bound);
       // Nearly tight: the slack is that of the 4-byte class means over coefficients of the
-      // bounds' sizes, relative to the residuals' spread.
-      EXPECT_LT(bound - best, 1e-4 + 1e-7 * in.NIND * static_cast<double>(columns.coefficientBound) / c.scale);
+      // bounds' sizes, relative to the residuals' spread; the batch's adds the rounding of its
+      // 4-byte product, which grows with the individuals and the fitted effect.
+      const double slack = 1e-4 + 1e-7 * in.NIND * static_cast<double>(columns.coefficientBound) / c.scale;
+      EXPECT_LE(best, bounds.plain);
+      EXPECT_LT(bounds.plain - best, slack);
+      EXPECT_LE(best, bounds.batch);
+      EXPECT_LT(bounds.batch - best, slack + 2e-5 * in.NIND);
       double optimum[IMAX_PARAMETERS + 1];
       std::copy(X, X + IMAX_PARAMETERS + 1, optimum);
       for (int trial = 0; trial < 200; ++trial) {
@@ -138,7 +162,9 @@ TEST_F(PositionBoundTest, NeverBelowAnExactValueAndNearlyTightAtTheOptimum) {
         const double size = std::pow(10.0, Uniform(-12.0, 0.0));
         for (int d : c.degrees) X[CARRIER[d]] += Uniform(-size, size) * (1.0 + std::fabs(X[CARRIER[d]]));
         X[9] *= trial % 3 == 0 ? 1.0 : std::exp(Uniform(-size, size));
-        EXPECT_LE(LogLikelihood(in, fit), bound) << "trial " << trial;
+        const double value = LogLikelihood(in, fit);
+        EXPECT_LE(value, bounds.plain) << "trial " << trial;
+        EXPECT_LE(value, bounds.batch) << "trial " << trial;
       }
     }
   }
@@ -148,25 +174,51 @@ TEST_F(PositionBoundTest, NeverBelowTheValueASearchFinds) {
   for (const BoundCase& c : CASES) {
     SCOPED_TRACE(c.what);
     MakeCase(c);
-    const double bound = Bound();
+    const Bounds bounds = Bound();
     for (int h = 1; h <= 9; ++h) fit.point.STEP[h] = 0.1;
     X[1] = c.offset;
     const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, in.NFREE_TIED};
     Maximize(
         SearchSettings{}, space, fit.point, [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); },
         [&](const double* x) { return LogLikelihoodAt(in, fit, x); });
-    EXPECT_LE(LogLikelihood(in, fit), bound);
+    EXPECT_LE(LogLikelihood(in, fit), bounds.plain);
+    EXPECT_LE(LogLikelihood(in, fit), bounds.batch);
   }
 }
 
 TEST_F(PositionBoundTest, NoBoundWithoutIndividualsOrWhenTheColumnsCannotBeTold) {
   MakeCase(CASES[0]);
   std::vector<double> same(probability.size(), 0.25);
-  const PositionGroups one = GroupsAtPosition(same.data(), in.NIND, columns);
-  TraitSums sums = SumsOfTrait(Y, in.NIND);
-  EXPECT_EQ(PositionBound(one, columns, Y, in.NIND, sums), std::numeric_limits<double>::infinity());
+  const std::vector<PositionGroups> one{GroupsAtPosition(same.data(), in.NIND, columns)};
+  EXPECT_FALSE(one[0].Bounded());
+  EXPECT_EQ(PositionBound(one[0], columns, Y, in.NIND), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(BatchBound(one, Y), std::numeric_limits<double>::infinity());
   const PositionGroups none = GroupsAtPosition(probability.data(), 0, columns);
-  EXPECT_EQ(PositionBound(none, columns, Y, 0, sums), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(PositionBound(none, columns, Y, 0), std::numeric_limits<double>::infinity());
+}
+
+// The threshold the pass-over decisions compare a position's least with: every least at or
+// above it has a bound below the value, and a least a little below it does not.
+TEST(PassingThreshold, BoundsBelowTheValueFromTheThresholdOn) {
+  std::mt19937_64 rng(24);
+  for (const int32_t n : {3, 250, 1000, 9999}) {
+    SCOPED_TRACE(n);
+    BoundColumns columns;
+    columns.degree[0] = columns.degree[1] = true;
+    columns.coefficientBound = 20.0L;
+    const BoundChain chain = ChainOf(columns, n);
+    for (int trial = 0; trial < 50; ++trial) {
+      const double value = std::uniform_real_distribution<double>(-3.0 * n, 3.0 * n)(rng);
+      const long double least = LeastBelowValue(value, chain);
+      ASSERT_TRUE(std::isfinite(least)) << value;
+      EXPECT_LT(BoundFromLeast(least, chain), value);
+      EXPECT_LT(BoundFromLeast(least * 2.0L, chain), value);
+      EXPECT_GE(BoundFromLeast(least * (1.0L - 1e-6L), chain), value);
+    }
+  }
+  const BoundChain chain = ChainOf(BoundColumns{{true, true, false, false}, 20.0L}, 100);
+  EXPECT_EQ(LeastBelowValue(-std::numeric_limits<double>::infinity(), chain), std::numeric_limits<long double>::infinity());
+  EXPECT_EQ(BoundFromLeast(0.0L, chain), std::numeric_limits<double>::infinity());
 }
 
 }  // namespace

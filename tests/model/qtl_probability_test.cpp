@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "map_setup.h"
+#include "model/position_groups.h"
 
 namespace lodscan {
 namespace {
@@ -223,6 +226,52 @@ TEST_F(QtlProbability, FillComputesEverySlotOfEveryIndividual) {
   EXPECT_NEAR(fit.PQ[2][2], 0.74968782520416304334, TOL);
   EXPECT_EQ(fit.PQ[3][2], 0.0);
   EXPECT_EQ(fit.PQ[1][3], -7.0);
+}
+
+// The groups of a scan position made from the individuals' flanking markers are those of the
+// probabilities a fit fills there, bit for bit: every position of a map with missing calls
+// (some runs of them), a code other than 1 and 3, two markers at one position, a group of one
+// marker and positions at markers, including positions that share an interval.
+TEST_F(QtlProbability, GroupsOfScanPositionsAreThoseOfTheFilledProbabilities) {
+  const int n = 60;
+  Size(n, 12);
+  SetMap({1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3}, {0.0, 4.0, 4.0, 11.5, 20.0, 33.0, 0.0, 8.0, 9.0, 21.0, 30.0, 0.0});
+  std::mt19937 rng(27);
+  for (int i = 1; i <= n; ++i) {
+    for (int m = 1; m <= 12; ++m) {
+      const unsigned draw = rng() % 20;
+      in.GENO[i][m] = static_cast<int16_t>(draw < 3 ? 0 : draw == 3 ? 2 : (draw % 2 ? 1 : 3));
+    }
+    if (i % 7 == 0) in.GENO[i][2] = in.GENO[i][3] = in.GENO[i][4] = 0;  // a run of missing calls
+  }
+  in.NIND = n;
+  const struct {
+    int32_t g;
+    double p;
+  } positions[] = {{1, 0.0}, {1, 2.0}, {1, 3.0}, {1, 4.0}, {1, 7.5}, {1, 11.5}, {1, 33.0}, {2, 0.0},
+                   {2, 8.5}, {2, 15.0}, {2, 16.0}, {2, 30.0}, {3, 0.0}};
+  ScanGrouping grouping;
+  for (const auto& at : positions) {
+    SCOPED_TRACE(at.p);
+    fit.slots.QGRP[1] = fit.slots.QGRP[2] = fit.slots.QGRP[3] = at.g;
+    fit.slots.QPOS[1] = fit.slots.QPOS[2] = fit.slots.QPOS[3] = at.p;
+    ASSERT_TRUE(FillQtlProbabilities(in, fit));
+    BoundColumns columns;
+    columns.degree[0] = columns.degree[1] = true;
+    const PositionGroups filled = GroupsAtPosition(fit.PQ[3], n, columns);
+    std::vector<uint16_t> group;
+    std::vector<double> p;
+    std::vector<int32_t> size;
+    ASSERT_TRUE(GroupsAtScanPosition(in, at.g, at.p, grouping, group, p, size));
+    EXPECT_EQ(group, filled.group);
+    EXPECT_EQ(size, filled.size);
+    ASSERT_EQ(p.size(), filled.p.size());
+    EXPECT_EQ(std::memcmp(p.data(), filled.p.data(), sizeof(double) * p.size()), 0);
+  }
+  std::vector<uint16_t> group;
+  std::vector<double> p;
+  std::vector<int32_t> size;
+  EXPECT_FALSE(GroupsAtScanPosition(in, 1, 40.0, grouping, group, p, size));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace lodscan {
@@ -76,6 +78,58 @@ TEST_F(Shuffle, SmallCounts) {
   EXPECT_TRUE(ShuffleOf(0).empty());
   EXPECT_EQ(stream.SEED, 48271);
   EXPECT_EQ(rows.ROW[1], 7);
+}
+
+// The pool as a table whose rows after the one drawn move up one place: the shuffle's
+// rows, drawn from the same stream.
+std::vector<int> PoolShuffle(RandomStream& stream, int n) {
+  std::vector<int> pool(static_cast<std::size_t>(n) + 1), received;
+  for (int i = 1; i <= n; ++i) pool[static_cast<std::size_t>(i)] = i;
+  for (int i = 1; i <= n; ++i) {
+    const int m = n - i + 1;
+    const double e = std::ceil(static_cast<double>(m) * static_cast<double>(stream.UniformRandom()));
+    const int drawn = e < 1.0 ? 1 : (e > m ? m : static_cast<int>(e));
+    received.push_back(pool[static_cast<std::size_t>(drawn)]);
+    std::memmove(&pool[static_cast<std::size_t>(drawn)], &pool[static_cast<std::size_t>(drawn) + 1],
+                 sizeof(int) * static_cast<std::size_t>(m - drawn));
+  }
+  return received;
+}
+
+// One at a time and several side by side, the tree draws the rows the table draws, and
+// leaves the stream where the table's draws leave it.
+TEST_F(Shuffle, TheTreeDrawsTheRowsThePoolTableDraws) {
+  for (const int count : {1, 2, 3, 7, 64, 100, 501, 1024, 1025, MAX_COUNT}) {
+    SCOPED_TRACE(count);
+    RandomStream reference;
+    reference.SEED = stream.SEED = 12345 + count;
+    for (int round = 0; round < (count > 1000 ? 2 : 20); ++round) {
+      ASSERT_EQ(ShuffleOf(count), PoolShuffle(reference, count)) << round;
+      ASSERT_EQ(stream.SEED, reference.SEED);
+    }
+    for (int32_t together = 1; together <= SHUFFLES_AT_ONCE; ++together) {
+      ShuffleRows several[SHUFFLES_AT_ONCE];
+      ShufflePhenotypes(stream, count, several, together);
+      for (int32_t k = 0; k < together; ++k) {
+        const std::vector<int> received(several[k].ROW.begin() + 1, several[k].ROW.begin() + 1 + count);
+        ASSERT_EQ(received, PoolShuffle(reference, count)) << together << " side by side, shuffle " << k;
+      }
+      ASSERT_EQ(stream.SEED, reference.SEED) << together;
+    }
+  }
+}
+
+TEST_F(Shuffle, SkippingDrawsLeavesTheStreamWhereTheDrawsLeaveIt) {
+  for (const int64_t draws : {int64_t{0}, int64_t{1}, int64_t{2}, int64_t{250}, int64_t{12345}, int64_t{999900}}) {
+    RandomStream drawn, skipped;
+    drawn.SEED = skipped.SEED = 777;
+    for (int64_t k = 0; k < draws; ++k) drawn.UniformRandom();
+    skipped.Skip(draws);
+    EXPECT_EQ(skipped.SEED, drawn.SEED) << draws;
+  }
+  RandomStream full;
+  full.Skip(int64_t{2147483646});  // the generator's period: back to the start
+  EXPECT_EQ(full.SEED, 1);
 }
 
 }  // namespace

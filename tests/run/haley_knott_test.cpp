@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
-#include "run/fit_steps.h"
+#include "model/fit_steps.h"
 #include "run/generated_cross.h"
 #include "run/scan_cursor.h"
-#include "run/trait_column.h"
+#include "permute/trait_column.h"
 
 namespace lodscan {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "run/console_answers.h"
-#include "run/fit_steps.h"
+#include "model/fit_steps.h"
 #include "run/scan_cursor.h"
 
 #include <memory>

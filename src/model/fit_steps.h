@@ -11,6 +11,12 @@
 
 namespace lodscan {
 
+// A scan position as a fit places its gene: group g at SCANPOS.
+struct ScanPlace {
+  int32_t g;
+  double scanpos;
+};
+
 // A stop met by a fit, reported by the run in its place among the lines.
 enum class FitStop {
   None,
@@ -53,5 +59,11 @@ FitOutcome FitWithoutQtl(const RunInputs& in, const double* trait, const Carried
 // the scan (fixed genes first, the scanning gene always in slot 3).
 FitOutcome FitAtPosition(const RunInputs& in, const double* trait, int32_t g, double scanpos,
                          const CarriedFit& from, FitState& fit);
+
+// The same at a scan position of a run without fixed genes whose individuals' groups are
+// known (group(1..n) and p per group, by the bits of the probabilities the fit fills there):
+// the same outcome, without filling the probabilities and grouping the individuals again.
+FitOutcome FitAtPosition(const RunInputs& in, const double* trait, const ScanPlace& at, const uint16_t* group,
+                         const std::vector<double>& p, const CarriedFit& from, FitState& fit);
 
 }  // namespace lodscan
