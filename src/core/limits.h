@@ -12,6 +12,8 @@ inline constexpr int MAX_COUNT = 9999;
 inline constexpr int MAX_TRAIT = 10;
 inline constexpr int IMAX_PARAMETERS = 30;
 inline constexpr int MAX_FIX = 2;
+// Covariates' coefficients are parameters 10 to 30 of the parameter table.
+inline constexpr int MAX_COVARIATE = IMAX_PARAMETERS - 9;
 inline constexpr int NSLOT = 3;
 inline constexpr int NCLASS = 8;
 inline constexpr int TEXT_LEN = 255;  // file names, format texts, scratch line

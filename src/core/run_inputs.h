@@ -75,6 +75,15 @@ struct RunInputs {
   bool crossNamed{};
   TraitScale traitScale;
 
+  // The covariates the manifest names (its `covariate` and `covariate_parameter` rows), in
+  // column order: covariate k = 1..NCOVAR is the data file's trait column COVCOL(k), and its
+  // coefficient is parameter COVPAR(k); covariateNames(k) is the manifest's name. None: the
+  // model without covariates.
+  int32_t NCOVAR{};
+  int32_t COVCOL[MAX_COVARIATE + 1]{};
+  int32_t COVPAR[MAX_COVARIATE + 1]{};
+  std::string covariateNames[MAX_COVARIATE + 1];
+
   // Scan step answered at the console, and the grid of positions it makes.
   double SCANSTEP{};
   ScanGrid grid = ScanGrid::Default;

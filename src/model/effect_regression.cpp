@@ -95,7 +95,7 @@ EffectFit FitEffect(const double* y, int32_t n, const std::vector<const double*>
     rss += e * e;
   }
   // [(X'X)^-1] of the first column is that of the centred sums: the first entry of S^-1 e1.
-  const long double unit[MAX_EFFECT_COLUMNS] = {1.0L, 0.0L, 0.0L};
+  const long double unit[MAX_EFFECT_COLUMNS] = {1.0L};
   long double inverse[MAX_EFFECT_COLUMNS]{};
   Solve(L, k, unit, inverse);
   fit.standardError = static_cast<double>(std::sqrt(rss / df * inverse[0]));

@@ -5,10 +5,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/limits.h"
+
 namespace lodscan {
 
-// Most probability columns a regression takes: the place's own and two fixed genes'.
-inline constexpr int MAX_EFFECT_COLUMNS = 3;
+// Most columns a regression takes: the place's probability column, two fixed genes' and the
+// covariates'.
+inline constexpr int MAX_EFFECT_COLUMNS = 3 + MAX_COVARIATE;
 
 struct EffectFit {
   int32_t individuals = 0;
@@ -22,8 +25,8 @@ struct EffectFit {
   std::optional<double> standardError;
 };
 
-// Least squares of y(1..n) on an intercept and the columns prob(1..n) (1 to
-// MAX_EFFECT_COLUMNS of them), worked in extended precision about the means, so that a
+// Least squares of y(1..n) on an intercept and the columns (1..n each; 1 to
+// MAX_EFFECT_COLUMNS of them: the probability columns, then any covariates'), worked in extended precision about the means, so that a
 // trait far from 0 or probabilities near 0 and 1 lose nothing to cancellation.
 EffectFit FitEffect(const double* y, int32_t n, const std::vector<const double*>& columns);
 

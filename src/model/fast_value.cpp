@@ -4,6 +4,7 @@
 #include "model/fast_value.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -46,10 +47,18 @@ SumOfSquares GroupSums(const LikelihoodWork& work, double n) {
     cm[k] = work.CLASSMEAN[k];
     largest = std::fmax(largest, std::fabs(cm[k]));
   }
+  const int32_t C = work.NCOVAR;
+  const double* beta = work.COVCOEF;
+  // B: a bound on sum |X(9 + k) z_ik| over the covariates, whatever the individual.
+  double B = 0.0;
+  for (int32_t k = 1; k <= C; ++k) B += std::fabs(beta[k]) * work.covLargest[k];
+  B *= 1.01;
   // The expected values' error e: E_ERROR x M, and products and sums of e and of the exact
-  // chain that fall below the normal range (at most 24 such results).
-  const double eError = E_ERROR * largest + 32.0 * UNDERFLOW;
-  double ssr = 0.0, magnitude = 0.0, slope = 0.0, curve = 0.0;
+  // chain that fall below the normal range (at most 24 such results); with covariates, the
+  // group's covariate term and its sum with the class means' (see the page).
+  double eError = E_ERROR * largest + 32.0 * UNDERFLOW;
+  if (C > 0) eError += 1.03 * U * (largest + (C + 1) * B) + (2.0 * C + 2.0) * UNDERFLOW;
+  double ssr = 0.0, magnitude = 0.0, slope = 0.0, curve = 0.0, drift = 0.0;
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     const TraitGroup& group = work.groups[g];
     const double* w = group.row.w;
@@ -58,6 +67,17 @@ SumOfSquares GroupSums(const LikelihoodWork& work, double n) {
     if (!group.row.bounded) return {0.0, NO_BOUND};
     double e = 0.0;
     for (int k = 1; k <= NCLASS; ++k) e += cm[k] * w[k];
+    double zb = 0.0;
+    if (C > 0) {
+      const double* zbar = work.covMean.data() + static_cast<std::size_t>(g) * static_cast<std::size_t>(C);
+      const double* zdrift = work.covDrift.data() + static_cast<std::size_t>(g) * static_cast<std::size_t>(C);
+      double s = 0.0;
+      for (int32_t k = 1; k <= C; ++k) {
+        s += beta[k] * zbar[k - 1];
+        zb += std::fabs(beta[k]) * zdrift[k - 1];
+      }
+      e = e + s;
+    }
     const double d = group.mean - e;
     const double ad = std::fabs(d);
     const double t2 = 2.0 * d * group.D;
@@ -67,10 +87,39 @@ SumOfSquares GroupSums(const LikelihoodWork& work, double n) {
     // |d - d*| = delta = e + u' |d| enters the group's bound through its terms in |d|.
     slope += ad * (group.errSlope + group.errSlopeShift * eError);
     curve += ad * ad * group.errCurve;
+    // The term 2 d* (X(9 + k) sum of zeta_k) the sum leaves out, |d*| <= |d| (1 + u') + e.
+    drift += (ad * (1.0 + 2.0 * U) + eError) * zb;
   }
   // The groups' n_g e^2 terms sum to n e^2 (every individual is in one group).
   double err = work.errBaseSum + eError * work.errShiftSum + n * eError * eError + slope + curve;
-  err += (work.NGROUPS + 1) * 1.01 * U * magnitude;
+  if (C == 0) {
+    err += (work.NGROUPS + 1) * 1.01 * U * magnitude;
+    return {ssr, err};
+  }
+  // The covariates' part over all individuals: -2 sum_k X(9 + k) P(k) + sum_kl X(9 + k) X(9 + l) R(k, l).
+  constexpr int32_t M = MAX_COVARIATE + 1;
+  double cov = 0.0, covSize = 0.0, covErr = 0.0;
+  for (int32_t k = 1; k <= C; ++k) {
+    const double t = -2.0 * beta[k] * work.covP[k];
+    cov += t;
+    covSize += std::fabs(t);
+    covErr += 2.0 * std::fabs(beta[k]) * work.covErrP[k];
+    for (int32_t l = 1; l <= C; ++l) {
+      const double r = beta[k] * beta[l] * work.covR[k * M + l];
+      cov += r;
+      covSize += std::fabs(r);
+      covErr += std::fabs(beta[k] * beta[l]) * work.covErrR[k * M + l];
+    }
+  }
+  const double terms = C + static_cast<double>(C) * C;
+  ssr += cov;
+  err += 2.02 * drift + covErr * 1.01 + (terms + 3.0) * 1.01 * U * covSize + 3.0 * terms * UNDERFLOW;
+  err += (work.NGROUPS + 2) * 1.01 * U * (magnitude + covSize);
+  // The exact chain's own covariate terms: each individual's expected value lies within eps
+  // of E + sum_k X(9 + k) z_ik, which moves the exact sum of squares by at most
+  // 2 eps sqrt(n SSR) + n eps^2.
+  const double eps = 2.06 * C * U * (largest + B) + 2.0 * C * UNDERFLOW;
+  err += 2.02 * eps * std::sqrt(n * std::fmax(ssr + err, 0.0)) + 1.01 * n * eps * eps;
   return {ssr, err};
 }
 

@@ -48,6 +48,10 @@ struct TraitGroup {
 struct LikelihoodWork {
   double COEF[NCLASS + 1];      // copy of X(1..8) made by every feasible mapping
   float CLASSMEAN[NCLASS + 1];  // class means, held as 4-byte reals
+  // The run's covariates (set when the groups are formed) and their coefficients, copied
+  // from X(COVPAR(k)) by every feasible mapping; COVCOEF(1..NCOVAR).
+  int32_t NCOVAR;
+  double COVCOEF[MAX_COVARIATE + 1];
 
   // The groups of the fit's individuals: GROUP(i) is individual i's group, 0..NGROUPS-1;
   // the sums over the groups of errBase and errShift.
@@ -55,6 +59,19 @@ struct LikelihoodWork {
   double errBaseSum, errShiftSum;
   std::vector<int32_t> GROUP;      // 1..n
   std::vector<TraitGroup> groups;  // 0..n-1
+
+  // The covariates' statistics of the fast value (docs/fast-likelihood.md, "Covariates"),
+  // formed with the groups: per group g and covariate k (at g NCOVAR + k - 1) the mean
+  // zbar held as an 8-byte real and a bound on |sum of (z - zbar)|; over all individuals,
+  // with w = y - m and zeta = z - zbar of the individual's group, P(k) = sum of w zeta_k and
+  // R(k, l) = sum of zeta_k zeta_l (at k (MAX_COVARIATE + 1) + l) with bounds on their
+  // errors, and the largest |z_k|.
+  std::vector<double> covMean, covDrift;
+  double covP[MAX_COVARIATE + 1];
+  double covErrP[MAX_COVARIATE + 1];
+  double covR[(MAX_COVARIATE + 1) * (MAX_COVARIATE + 1)];
+  double covErrR[(MAX_COVARIATE + 1) * (MAX_COVARIATE + 1)];
+  double covLargest[MAX_COVARIATE + 1];
 
   // Forming the groups: an open-addressed table of first members (a power of two, more
   // than four times the individuals) and the groups' sums and counts, in four tables when
@@ -68,6 +85,7 @@ struct LikelihoodWork {
   // while the variance keeps its bits.
   bool residualsKept;
   float residualMeans[NCLASS + 1];
+  double residualCoefficients[MAX_COVARIATE + 1];
   std::vector<double> residuals;  // 1..n
   bool densityKept;
   double densityVariance;
@@ -85,6 +103,7 @@ struct LikelihoodWork {
   // again and again. Emptied whenever the groups are formed.
   struct ExactKept {
     float means[NCLASS + 1];
+    double coefficients[MAX_COVARIATE + 1];
     double variance;
     double value;
   };
@@ -105,7 +124,9 @@ enum class LikelihoodMode { Exact, Fast, Checked };
 
 // One fit's state. NPAR is the parameter count in use (0 for good once a search met an
 // infeasible start); LINKED selects the model with the gene slots (1) or without (0);
-// TRAIT points at the analysed trait's values of the data being fitted, 1..NIND. The
+// TRAIT points at the analysed trait's values of the data being fitted, 1..n (n the
+// individuals the run's tables hold), followed, when the run has covariates, by their
+// values of the same individuals: covariate k of individual i at TRAIT[k (n + 1) + i]. The
 // groups of the likelihood's work area are formed anew whenever LINKED, TRAIT or PQ change.
 // PQ(s, i) is PQ[s][i]; the recombination fractions between a gene slot's position and the
 // markers of its group are formed once per fill into FRACTION, FORMED marking those made.

@@ -102,14 +102,46 @@ void FormDensity(LikelihoodWork& work, double v) {
 
 double Residual(double y, double e) { return static_cast<double>(static_cast<long double>(y) - e); }
 
-// Expected values and residuals of every individual from its group's, formed again only
-// when a class mean changes.
+// Individual i's expected value with covariates: its group's e, then X(9 + k) x z_ik added
+// for k = 1..C in order, each product and each sum rounded to an 8-byte real. z points at
+// the block after the trait (covariate k of individual i at z[(k - 1) stride + i]).
+double WithCovariates(double e, const double* coef, const double* z, std::size_t stride, int32_t i, int32_t C) {
+  for (int32_t k = 1; k <= C; ++k) {
+    const double term = coef[k] * z[static_cast<std::size_t>(k - 1) * stride + static_cast<std::size_t>(i)];
+    e = e + term;
+  }
+  return e;
+}
+
+// The covariates' block of the data being fitted, after the trait's n + 1 values.
+const double* CovariateBlock(const FitState& fit, int32_t n) { return fit.TRAIT + static_cast<std::size_t>(n) + 1; }
+
+bool SameCoefficients(const double* a, const double* b, int32_t C) {
+  return C <= 0 || std::memcmp(a + 1, b + 1, sizeof(double) * static_cast<std::size_t>(C)) == 0;
+}
+
+// Expected values and residuals of every individual from its group's (and its covariates'),
+// formed again only when a class mean or a covariate's coefficient changes.
 void FormResiduals(FitState& fit, int32_t n) {
   LikelihoodWork& work = fit.work;
-  if (work.residualsKept && std::memcmp(work.residualMeans, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0) return;
+  const int32_t C = work.NCOVAR;
+  if (work.residualsKept && std::memcmp(work.residualMeans, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0 &&
+      SameCoefficients(work.residualCoefficients, work.COVCOEF, C)) {
+    return;
+  }
   FormExpectedValues(work);
-  for (int32_t i = 1; i <= n; ++i) work.residuals[i] = Residual(fit.TRAIT[i], work.groups[work.GROUP[i]].E);
+  if (C == 0) {
+    for (int32_t i = 1; i <= n; ++i) work.residuals[i] = Residual(fit.TRAIT[i], work.groups[work.GROUP[i]].E);
+  } else {
+    const double* z = CovariateBlock(fit, n);
+    const std::size_t stride = static_cast<std::size_t>(n) + 1;
+    for (int32_t i = 1; i <= n; ++i) {
+      const double e = WithCovariates(work.groups[work.GROUP[i]].E, work.COVCOEF, z, stride, i, C);
+      work.residuals[i] = Residual(fit.TRAIT[i], e);
+    }
+  }
   std::memcpy(work.residualMeans, work.CLASSMEAN, sizeof work.CLASSMEAN);
+  std::memcpy(work.residualCoefficients, work.COVCOEF, sizeof work.COVCOEF);
   work.residualsKept = true;
 }
 
@@ -126,20 +158,23 @@ double SumOfTerms(const LikelihoodWork& work, int32_t n) {
   return sum;
 }
 
-// An exact value kept for the same class means and variance; null when there is none.
+// An exact value kept for the same class means, covariates' coefficients and variance;
+// null when there is none.
 const double* KeptExactValue(const LikelihoodWork& work, double v) {
   for (int32_t j = 0; j < work.exactKeptCount; ++j) {
     const LikelihoodWork::ExactKept& kept = work.exactKept[j];
-    if (SameBits(kept.variance, v) && std::memcmp(kept.means, work.CLASSMEAN, sizeof kept.means) == 0) {
+    if (SameBits(kept.variance, v) && std::memcmp(kept.means, work.CLASSMEAN, sizeof kept.means) == 0 &&
+        SameCoefficients(kept.coefficients, work.COVCOEF, work.NCOVAR)) {
       return &kept.value;
     }
   }
   return nullptr;
 }
 
-void KeepExactValue(LikelihoodWork& work, const float* means, double v, double value) {
+void KeepExactValue(LikelihoodWork& work, const float* means, const double* coefficients, double v, double value) {
   LikelihoodWork::ExactKept& kept = work.exactKept[work.exactKeptNext];
   std::memcpy(kept.means, means, sizeof kept.means);
+  std::memcpy(kept.coefficients, coefficients, sizeof kept.coefficients);
   kept.variance = v;
   kept.value = value;
   work.exactKeptNext = (work.exactKeptNext + 1) % LikelihoodWork::EXACT_KEPT;
@@ -153,7 +188,7 @@ double ExactValue(const RunInputs& in, FitState& fit, double v) {
   FormDensity(fit.work, v);
   FormResiduals(fit, n);
   const double value = SumOfTerms(fit.work, n);
-  KeepExactValue(fit.work, fit.work.CLASSMEAN, v, value);
+  KeepExactValue(fit.work, fit.work.CLASSMEAN, fit.work.COVCOEF, v, value);
   return value;
 }
 
@@ -166,6 +201,7 @@ bool Feasible(const RunInputs& in, FitState& fit, double* x) {
 // One point of ExactValuesAhead: its class means, variance and density, and its sum so far.
 struct AheadPoint {
   float means[NCLASS + 1];
+  double coefficients[MAX_COVARIATE + 1];
   double variance;
   Log10Density density;
   const double* E;
@@ -211,11 +247,14 @@ void ExactValuesAhead(const RunInputs& in, FitState& fit, const double* const* x
     if (KeptExactValue(work, v) != nullptr) continue;
     bool again = false;
     for (int32_t k = 0; k < m && !again; ++k) {
-      again = SameBits(points[k].variance, v) && std::memcmp(points[k].means, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0;
+      again = SameBits(points[k].variance, v) &&
+              std::memcmp(points[k].means, work.CLASSMEAN, sizeof work.CLASSMEAN) == 0 &&
+              SameCoefficients(points[k].coefficients, work.COVCOEF, work.NCOVAR);
     }
     if (again) continue;
     AheadPoint& point = points[m];
     std::memcpy(point.means, work.CLASSMEAN, sizeof point.means);
+    std::memcpy(point.coefficients, work.COVCOEF, sizeof point.coefficients);
     point.variance = v;
     point.density = Log10DensityFor(v);
     double* E = work.aheadE.data() + static_cast<std::size_t>(m) * groups;
@@ -227,14 +266,18 @@ void ExactValuesAhead(const RunInputs& in, FitState& fit, const double* const* x
   }
   // The same residuals, terms and rounded partial sums as ExactValue makes, point by point.
   const int32_t* group = work.GROUP.data();
+  const int32_t C = work.NCOVAR;
+  const double* z = CovariateBlock(fit, n);
+  const std::size_t stride = static_cast<std::size_t>(n) + 1;
   for (int32_t i = 1; i <= n; ++i) {
     const double y = fit.TRAIT[i];
     const int32_t g = group[i];
     for (int32_t k = 0; k < m; ++k) {
       AheadPoint& point = points[k];
       if (point.infeasible) continue;
+      const double e = C == 0 ? point.E[g] : WithCovariates(point.E[g], point.coefficients, z, stride, i, C);
       const long double next =
-          static_cast<long double>(point.sum) + Log10DensityTerm(point.density, Residual(y, point.E[g]));
+          static_cast<long double>(point.sum) + Log10DensityTerm(point.density, Residual(y, e));
       if (next < -static_cast<long double>(DBL_MAX)) {
         point.infeasible = true;
         continue;
@@ -243,7 +286,7 @@ void ExactValuesAhead(const RunInputs& in, FitState& fit, const double* const* x
     }
   }
   for (int32_t k = 0; k < m; ++k) {
-    KeepExactValue(work, points[k].means, points[k].variance, points[k].infeasible ? LOGLIK_INFEASIBLE : points[k].sum);
+    KeepExactValue(work, points[k].means, points[k].coefficients, points[k].variance, points[k].infeasible ? LOGLIK_INFEASIBLE : points[k].sum);
   }
 }
 

@@ -31,6 +31,7 @@ double MapParameters(const RunInputs& in, FitState& fit, double* x) {
   ApplyTies(in, n, x);
   if (!FreeParametersInside(in, n, x)) return MAP_INFEASIBLE;
   for (int k = 1; k <= NCLASS; ++k) fit.work.COEF[k] = x[k];
+  for (int32_t k = 1; k <= in.NCOVAR; ++k) fit.work.COVCOEF[k] = x[in.COVPAR[k]];
   return 1.0;
 }
 

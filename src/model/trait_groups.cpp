@@ -151,6 +151,90 @@ void FormStatistics(FitState& fit, int32_t n) {
   }
 }
 
+// The covariates' statistics (docs/fast-likelihood.md, "Covariates"): per group the mean of
+// each covariate, held as an 8-byte real, and a bound on |sum of zeta| (zeta = z - zbar, each
+// rounded once with a 64-bit mantissa, summed with at most k + 1 roundings on a term's way,
+// held as an 8-byte real); over all individuals P(k) and R(k, l) with bounds on their errors
+// (each w and zeta rounded once, their product once more, a sum of n terms at most n + 1
+// times on a term's way, then held as an 8-byte real), and the largest |z_k|.
+void FormCovariateStatistics(FitState& fit, int32_t n) {
+  LikelihoodWork& work = fit.work;
+  const int32_t C = work.NCOVAR;
+  const std::size_t G = static_cast<std::size_t>(std::max(work.NGROUPS, 0));
+  const std::size_t stride = static_cast<std::size_t>(n) + 1;
+  const std::size_t cells = G * static_cast<std::size_t>(C);
+  if (work.covMean.size() < cells) {
+    work.covMean.resize(cells);
+    work.covDrift.resize(cells);
+  }
+  const int32_t* group = work.GROUP.data();
+  const double* y = fit.TRAIT;
+  const double* z = fit.TRAIT + stride;
+  long double* sums = work.sums.data();
+  long double* drift = work.sumD.data();
+  long double* spread = work.sumA.data();
+  for (int32_t k = 1; k <= C; ++k) {
+    const double* zk = z + static_cast<std::size_t>(k - 1) * stride;
+    std::fill_n(sums, G, 0.0L);
+    double largest = 0.0;
+    for (int32_t i = 1; i <= n; ++i) {
+      sums[group[i]] += zk[i];
+      largest = std::max(largest, std::fabs(zk[i]));
+    }
+    work.covLargest[k] = largest;
+    for (std::size_t g = 0; g < G; ++g) {
+      work.covMean[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)] =
+          static_cast<double>(sums[g] / work.groups[g].n);
+    }
+    std::fill_n(drift, G, 0.0L);
+    std::fill_n(spread, G, 0.0L);
+    for (int32_t i = 1; i <= n; ++i) {
+      const std::size_t g = static_cast<std::size_t>(group[i]);
+      const long double zeta = static_cast<long double>(zk[i]) - work.covMean[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)];
+      drift[g] += zeta;
+      spread[g] += std::fabs(zeta);
+    }
+    for (std::size_t g = 0; g < G; ++g) {
+      const long double D = drift[g];
+      const long double err =
+          ((work.groups[g].n + 2.0L) * V64 * spread[g] + U53 * std::fabs(D)) * 1.01L + 0x1p-1074L;
+      work.covDrift[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)] =
+          static_cast<double>((std::fabs(D) + err) * (1.0L + 4.0L * U53));
+    }
+  }
+  // P and R over all individuals, in extended precision, with the sums of the terms' sizes.
+  constexpr int32_t M = MAX_COVARIATE + 1;
+  long double P[M]{}, Pabs[M]{}, R[M * M]{}, Rabs[M * M]{};
+  long double zeta[M];
+  for (int32_t i = 1; i <= n; ++i) {
+    const std::size_t g = static_cast<std::size_t>(group[i]);
+    const long double w = static_cast<long double>(y[i]) - work.groups[g].mean;
+    for (int32_t k = 1; k <= C; ++k) {
+      zeta[k] = static_cast<long double>(z[static_cast<std::size_t>(k - 1) * stride + static_cast<std::size_t>(i)]) -
+                work.covMean[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)];
+      P[k] += w * zeta[k];
+      Pabs[k] += std::fabs(w * zeta[k]);
+      for (int32_t l = 1; l <= k; ++l) {
+        R[k * M + l] += zeta[k] * zeta[l];
+        Rabs[k * M + l] += std::fabs(zeta[k] * zeta[l]);
+      }
+    }
+  }
+  const long double terms = n;
+  for (int32_t k = 1; k <= C; ++k) {
+    work.covP[k] = static_cast<double>(P[k]);
+    work.covErrP[k] =
+        static_cast<double>(((terms + 4.0L) * V64 * Pabs[k] + U53 * std::fabs(P[k])) * 1.01L + 0x1p-1074L);
+    for (int32_t l = 1; l <= k; ++l) {
+      const long double r = R[k * M + l];
+      const double err = static_cast<double>(((terms + 4.0L) * V64 * Rabs[k * M + l] + U53 * std::fabs(r)) * 1.01L +
+                                             0x1p-1074L);
+      work.covR[k * M + l] = work.covR[l * M + k] = static_cast<double>(r);
+      work.covErrR[k * M + l] = work.covErrR[l * M + k] = err;
+    }
+  }
+}
+
 // The residuals and exact values kept belong to the groups before.
 void ForgetKept(LikelihoodWork& work) {
   work.residualsKept = false;
@@ -162,18 +246,21 @@ void ForgetKept(LikelihoodWork& work) {
 
 void GroupIndividuals(const RunInputs& in, FitState& fit) {
   const int32_t n = IndividualsInTable(in);
+  fit.work.NCOVAR = in.NCOVAR;
   if (fit.LINKED == 0) {
     OneGroup(fit, n);
   } else {
     GroupByProbabilities(fit, n);
   }
   FormStatistics(fit, n);
+  if (fit.work.NCOVAR > 0) FormCovariateStatistics(fit, n);
   ForgetKept(fit.work);
 }
 
 void GroupIndividualsAt(const RunInputs& in, const uint16_t* group, const std::vector<double>& p, FitState& fit) {
   const int32_t n = IndividualsInTable(in);
   LikelihoodWork& work = fit.work;
+  work.NCOVAR = in.NCOVAR;
   work.NGROUPS = static_cast<int32_t>(p.size());
   for (int32_t g = 0; g < work.NGROUPS; ++g) {
     work.groups[g] = TraitGroup{};
@@ -182,6 +269,7 @@ void GroupIndividualsAt(const RunInputs& in, const uint16_t* group, const std::v
   }
   for (int32_t i = 1; i <= n; ++i) work.GROUP[i] = group[i];
   FormStatistics(fit, n);
+  if (work.NCOVAR > 0) FormCovariateStatistics(fit, n);
   ForgetKept(work);
 }
 

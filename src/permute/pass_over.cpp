@@ -106,6 +106,8 @@ bool StartFeasibleEverywhere(const RunInputs& in, int32_t trait) {
 
 bool PremisesHold(const RunInputs& in, LikelihoodMode mode, int32_t trait, BoundColumns& columns) {
   if (mode == LikelihoodMode::Exact || in.NFIX != 0) return false;
+  // The bound's span holds the class columns alone: covariates' columns are not in it yet.
+  if (in.NCOVAR != 0) return false;
   if (in.NPAR < VARIANCE || in.NPAR > IMAX_PARAMETERS) return false;
   if (trait < 1 || trait >= in.Y.cols()) return false;
   return ColumnsOfRun(in, columns) && SearchesStayInRange(in) && StartFeasibleEverywhere(in, trait);

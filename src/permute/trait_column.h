@@ -11,18 +11,24 @@
 
 namespace lodscan {
 
-// TRAIT(i) for individuals i = 1..n, indexed from 1.
+// TRAIT(i) for individuals i = 1..n, indexed from 1, followed by the values of the run's
+// covariates of the same individuals: covariate k of individual i at TRAIT[k (n + 1) + i]
+// (the block the fits read, see FitState::TRAIT).
 struct TraitColumn {
-  explicit TraitColumn(int32_t n) : TRAIT(static_cast<std::size_t>(n < 0 ? 0 : n) + 1, 0.0) {}
+  explicit TraitColumn(int32_t n, int32_t covariates = 0)
+      : n(n < 0 ? 0 : n),
+        TRAIT((static_cast<std::size_t>(this->n) + 1) * (static_cast<std::size_t>(covariates < 0 ? 0 : covariates) + 1),
+              0.0) {}
+  int32_t n;
   std::vector<double> TRAIT;
 };
 
-// Column ITRAIT of Y as the transformation left it.
+// Column ITRAIT of Y as the transformation left it, and the covariates' columns.
 std::shared_ptr<const TraitColumn> RealTrait(const RunInputs& in);
 
 // The permutations' columns of trait column `trait`, drawn in order from the run's one random
 // stream: permutation p gives individual i the saved row ROW(i) of its shuffle, so its trait
-// value is Y(ROW(i), trait). `stream` is the stream as it stands before the draws of
+// value is Y(ROW(i), trait) and its covariates those of row ROW(i) too. `stream` is the stream as it stands before the draws of
 // permutation `first`. Columns are kept from their draw until they are released, so that
 // work ahead of the console can use them. They are drawn several at a time (shuffles side
 // by side), never beyond permutation `last`.

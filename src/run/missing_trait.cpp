@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "report/run_end.h"
 
@@ -41,6 +42,22 @@ int32_t DropMissingTrait(InputSession& session, RunInputs& in) {
   }
   in.NIND = kept;
   return n - kept;
+}
+
+void RefuseMissingCovariates(InputSession& session, const RunInputs& in) {
+  const int32_t n = IndividualsInTable(in);
+  if (in.ITRAIT < 1 || in.ITRAIT >= in.Y.cols()) return;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (std::isnan(in.Y[i][in.ITRAIT])) continue;
+    for (int32_t k = 1; k <= in.NCOVAR; ++k) {
+      if (in.COVCOL[k] < 1 || in.COVCOL[k] >= in.Y.cols() || !std::isnan(in.Y[i][in.COVCOL[k]])) continue;
+      const std::string message = "individual " + std::to_string(i) + " of data file " + session.data.name +
+                                  " has a value of trait " + std::to_string(in.ITRAIT) + " but none (NA) of covariate '" +
+                                  in.covariateNames[k] + "' (trait column " + std::to_string(in.COVCOL[k]) +
+                                  "): every individual analysed needs its covariates";
+      ERRSTOP(session.out, message.c_str());
+    }
+  }
 }
 
 }  // namespace lodscan

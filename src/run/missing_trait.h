@@ -15,4 +15,9 @@ namespace lodscan {
 // " NO INDIVIDUAL HAS A VALUE OF TRAIT t IN DATA FILE name".
 int32_t DropMissingTrait(InputSession& session, RunInputs& in);
 
+// Stops the run when an individual with a value of trait ITRAIT has no value (NA) of one of
+// the covariates: the fits have no expected value for it. The message names the data file,
+// the individual's record and the covariate.
+void RefuseMissingCovariates(InputSession& session, const RunInputs& in);
+
 }  // namespace lodscan

@@ -47,7 +47,7 @@ std::vector<PeakEffect> EffectsAtPeaks(const RunInputs& in, const TraitColumn& y
                                        const GroupNames& names) {
   std::vector<PeakEffect> effects;
   const std::unique_ptr<FitState> fit = NewFitState(in, LikelihoodMode::Exact);
-  const int32_t n = std::min(IndividualsInTable(in), static_cast<int32_t>(y.TRAIT.size()) - 1);
+  const int32_t n = std::min(IndividualsInTable(in), y.n);
   for (const ScanPeak& peak : peaks) {
     PeakEffect effect;
     effect.peak = peak;
@@ -55,7 +55,14 @@ std::vector<PeakEffect> EffectsAtPeaks(const RunInputs& in, const TraitColumn& y
     effect.chromosome = g < names.name.size() ? names.name[g] : std::to_string(peak.g);
     PlaceGeneSlots(in, peak.g, peak.position, fit->slots);
     // Every peak is a position the scan has fitted, so its slots lie in intervals.
-    if (FillQtlProbabilities(in, *fit)) effect.fit = FitEffect(y.TRAIT.data(), n, ModelColumns(in, *fit));
+    if (FillQtlProbabilities(in, *fit)) {
+      // The covariates' columns join the regression: the effect is the QTL's, adjusted for them.
+      std::vector<const double*> columns = ModelColumns(in, *fit);
+      for (int32_t k = 1; k <= in.NCOVAR; ++k) {
+        columns.push_back(y.TRAIT.data() + static_cast<std::size_t>(k) * (static_cast<std::size_t>(y.n) + 1));
+      }
+      effect.fit = FitEffect(y.TRAIT.data(), n, columns);
+    }
     effect.varianceExplained = VarianceExplained(peak.lod, n);
     effects.push_back(effect);
   }

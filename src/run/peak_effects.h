@@ -16,7 +16,7 @@ struct PeakEffect {
   ScanPeak peak;
   std::string chromosome;  // the group's name (the manifest's chromosome, else its label)
   // On the analysed scale: the least squares at the peak on an intercept, the genotype-1
-  // probability there and, with fixed genes whose effects the fits move, theirs.
+  // probability there, with fixed genes whose effects the fits move theirs, and the covariates' columns.
   EffectFit fit;
   // The percentage of the trait's variance the model at the peak explains, from its LOD:
   // 100 (1 - 10^(-2 LOD / n)).

@@ -54,6 +54,7 @@ FieldTable FirstRows(const InputSession& session, const RunOptions& options, con
   rows.Add("trait", std::to_string(in.ITRAIT));
   // A folder whose manifest names its population; without one the cross is a backcross.
   if (in.crossNamed) rows.Add("cross", CrossCode(in.cross));
+  for (int32_t k = 1; k <= in.NCOVAR; ++k) rows.Add("covariate", in.COVCOL[k], in.covariateNames[k]);
   rows.Add("step", RoundTripText(in.SCANSTEP));
   rows.Add("grid", in.grid == ScanGrid::Markers ? "markers" : "default");
   rows.Add("positions", std::to_string(ScanPositionCount(in, in.SCANSTEP)));

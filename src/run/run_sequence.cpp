@@ -255,6 +255,7 @@ void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& opti
 
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
   ReadInputFiles(session, in, options);
+  RefuseMissingCovariates(session, in);
   const int32_t dropped = DropMissingTrait(session, in);
   TransformTrait(session.out, in);
   in.grid = options.grid;
