@@ -173,6 +173,9 @@ void FormCovariateStatistics(FitState& fit, int32_t n) {
   long double* sums = work.sums.data();
   long double* drift = work.sumD.data();
   long double* spread = work.sumA.data();
+  const auto cell = [C](std::size_t g, int32_t k) {
+    return g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1);
+  };
   for (int32_t k = 1; k <= C; ++k) {
     const double* zk = z + static_cast<std::size_t>(k - 1) * stride;
     std::fill_n(sums, G, 0.0L);
@@ -183,14 +186,13 @@ void FormCovariateStatistics(FitState& fit, int32_t n) {
     }
     work.covLargest[k] = largest;
     for (std::size_t g = 0; g < G; ++g) {
-      work.covMean[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)] =
-          static_cast<double>(sums[g] / work.groups[g].n);
+      work.covMean[cell(g, k)] = static_cast<double>(sums[g] / work.groups[g].n);
     }
     std::fill_n(drift, G, 0.0L);
     std::fill_n(spread, G, 0.0L);
     for (int32_t i = 1; i <= n; ++i) {
       const std::size_t g = static_cast<std::size_t>(group[i]);
-      const long double zeta = static_cast<long double>(zk[i]) - work.covMean[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)];
+      const long double zeta = static_cast<long double>(zk[i]) - work.covMean[cell(g, k)];
       drift[g] += zeta;
       spread[g] += std::fabs(zeta);
     }
@@ -198,8 +200,7 @@ void FormCovariateStatistics(FitState& fit, int32_t n) {
       const long double D = drift[g];
       const long double err =
           ((work.groups[g].n + 2.0L) * V64 * spread[g] + U53 * std::fabs(D)) * 1.01L + 0x1p-1074L;
-      work.covDrift[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)] =
-          static_cast<double>((std::fabs(D) + err) * (1.0L + 4.0L * U53));
+      work.covDrift[cell(g, k)] = static_cast<double>((std::fabs(D) + err) * (1.0L + 4.0L * U53));
     }
   }
   // P and R over all individuals, in extended precision, with the sums of the terms' sizes.
@@ -211,7 +212,7 @@ void FormCovariateStatistics(FitState& fit, int32_t n) {
     const long double w = static_cast<long double>(y[i]) - work.groups[g].mean;
     for (int32_t k = 1; k <= C; ++k) {
       zeta[k] = static_cast<long double>(z[static_cast<std::size_t>(k - 1) * stride + static_cast<std::size_t>(i)]) -
-                work.covMean[g * static_cast<std::size_t>(C) + static_cast<std::size_t>(k - 1)];
+                work.covMean[cell(g, k)];
       P[k] += w * zeta[k];
       Pabs[k] += std::fabs(w * zeta[k]);
       for (int32_t l = 1; l <= k; ++l) {

@@ -131,7 +131,8 @@ void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string&
   std::error_code error;
   if (!std::filesystem::exists(manifest, error)) return;
   const std::string unused = manifest + " is not used for the cross and the trait's scale: ";
-  const std::string fallback = "; the cross is analysed as a backcross, without covariates, and effects are on the analysed scale";
+  const std::string fallback =
+      "; the cross is analysed as a backcross, without covariates, and effects are on the analysed scale";
   std::ifstream file(manifest, std::ios::binary);
   std::ostringstream text;
   text << file.rdbuf();

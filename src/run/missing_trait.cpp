@@ -52,9 +52,9 @@ void RefuseMissingCovariates(InputSession& session, const RunInputs& in) {
     for (int32_t k = 1; k <= in.NCOVAR; ++k) {
       if (in.COVCOL[k] < 1 || in.COVCOL[k] >= in.Y.cols() || !std::isnan(in.Y[i][in.COVCOL[k]])) continue;
       const std::string message = "individual " + std::to_string(i) + " of data file " + session.data.name +
-                                  " has a value of trait " + std::to_string(in.ITRAIT) + " but none (NA) of covariate '" +
-                                  in.covariateNames[k] + "' (trait column " + std::to_string(in.COVCOL[k]) +
-                                  "): every individual analysed needs its covariates";
+                                  " has a value of trait " + std::to_string(in.ITRAIT) +
+                                  " but none (NA) of covariate '" + in.covariateNames[k] + "' (trait column " +
+                                  std::to_string(in.COVCOL[k]) + "): every individual analysed needs its covariates";
       ERRSTOP(session.out, message.c_str());
     }
   }

@@ -85,6 +85,31 @@ class FastValue : public ::testing::Test, public test::ModelWorld {
     fit.LINKED = linked;
     test::ModelWorld::Prepare();
   }
+
+  // Covariates after the trait (the block the fits read), with free coefficients X(10..):
+  // design 1 a two-level covariate, 2 a continuous one, 3 both and a third far from 0.
+  void AddCovariates(int design) {
+    const int32_t n = in.NIND;
+    const int32_t C = design == 3 ? 3 : 1;
+    std::vector<double> block(static_cast<std::size_t>(n + 1) * static_cast<std::size_t>(C + 1), 0.0);
+    std::copy(trait.begin(), trait.begin() + n + 1, block.begin());
+    trait = block;
+    Y = trait.data();
+    fit.TRAIT = Y;
+    std::normal_distribution<double> normal(0.0, 1.0);
+    in.NCOVAR = C;
+    for (int32_t k = 1; k <= C; ++k) {
+      const bool twoLevel = design == 1 || (design == 3 && k == 1);
+      for (int32_t i = 1; i <= n; ++i) {
+        double& z = trait[static_cast<std::size_t>(k) * static_cast<std::size_t>(n + 1) + static_cast<std::size_t>(i)];
+        z = twoLevel ? static_cast<double>(rng() % 2) : (k == 3 ? 1e4 + 10.0 * normal(rng) : 3.0 * normal(rng));
+      }
+      in.COVCOL[k] = 1 + k;
+      in.COVPAR[k] = 9 + k;
+      const double reach = k == 3 ? 1e-3 : 1.0;
+      SetParameter(9 + k, 9 + k, 1, Uniform(-reach, reach), -2.0 * reach, 2.0 * reach);
+    }
+  }
 };
 
 TEST_F(FastValue, ExactValueLiesWithinTheBound) {
@@ -111,6 +136,41 @@ TEST_F(FastValue, ExactValueLiesWithinTheBound) {
         ASSERT_LE(std::fabs(static_cast<long double>(fast.value) - exact), fast.bound)
             << kind.what << " round " << round << " trial " << trial << ": fast " << fast.value << " exact "
             << exact;
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+// With covariates (two-level, continuous, several, one far from 0) the groups stay those of
+// the probabilities and the bound still holds at every trial.
+TEST_F(FastValue, ExactValueWithCovariatesLiesWithinTheBound) {
+  fit.mode = LikelihoodMode::Fast;
+  int checked = 0;
+  for (int design = 1; design <= 3; ++design) {
+    for (const DataKind& kind : KINDS) {
+      for (int round = 0; round < 12; ++round) {
+        MakeData(kind);
+        MakeModel();
+        AddCovariates(design);
+        Prepare(round % 4 == 0 ? 0 : 1);
+        for (int trial = 0; trial < 20; ++trial) {
+          for (int h = 1; h <= 9 + in.NCOVAR; ++h) X[h] += Uniform(-0.3, 0.3) * (h == 9 ? 0.1 : h == 12 ? 1e-4 : 1.0);
+          if (trial % 7 == 3) X[9] = 1e-6 * (1.0 + Uniform(0.0, 1e-3));
+          if (trial % 7 == 5) X[9] = std::pow(10.0, Uniform(-5.9, 0.99));
+          double before[IMAX_PARAMETERS + 1];
+          std::memcpy(before, X, sizeof before);
+          const JudgedValue fast = JudgedLogLikelihood(in, fit);
+          const double exact = LogLikelihoodAt(in, fit, before);
+          if (fast.bound == 0.0) {
+            EXPECT_EQ(fast.value, exact) << kind.what;
+            continue;
+          }
+          ++checked;
+          ASSERT_LE(std::fabs(static_cast<long double>(fast.value) - exact), fast.bound)
+              << "design " << design << ", " << kind.what << " round " << round << " trial " << trial << ": fast "
+              << fast.value << " exact " << exact;
+        }
       }
     }
   }
@@ -168,45 +228,50 @@ TEST_F(FastValue, NoIndividualsAndRefusedVectorsAreExact) {
 // points ahead whose exact values are made side by side.
 TEST_F(FastValue, SearchTakesTheSamePathAsWithExactValues) {
   int64_t exactAsked = 0, compared = 0, named = 0;
-  for (const DataKind& kind : KINDS) {
-    for (int round = 0; round < 6; ++round) {
-      MakeData(kind);
-      MakeModel();
-      if (round % 3 == 1) in.FREE[2] = 2;          // a flag above 1: the steps never converge
-      if (round % 3 == 2) in.LINK[7] = -6;         // a tie
-      const ParameterPoint start = [&] {
-        ParameterPoint p = fit.point;
-        for (int h = 1; h <= 9; ++h) p.STEP[h] = 0.1 * (h == 9 ? 0.5 : 1.0);
-        p.ITER = 0;
-        return p;
-      }();
-      Prepare(round % 2);
-      ParameterPoint ends[3];
-      double values[3];
-      for (int m = 0; m < 3; ++m) {
-        fit.mode = m == 0 ? LikelihoodMode::Exact : LikelihoodMode::Fast;
-        fit.point = start;
-        Prepare(round % 2);  // no exact value kept from the search before
-        const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, in.NFREE_TIED};
-        const auto objective = [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); };
-        const auto exact = [&](const double* x) { return LogLikelihoodAt(in, fit, x); };
-        const auto ahead = [&](const double* const* xs, int32_t count) {
-          named += count;
-          ExactValuesAhead(in, fit, xs, count);
-        };
-        const SearchResult result = m < 2 ? Maximize(SearchSettings{}, space, fit.point, objective, exact)
-                                          : Maximize(SearchSettings{}, space, fit.point, objective, exact, ahead);
-        if (m == 1) {
-          exactAsked += result.counts.exactValues;
-          compared += result.counts.boundedComparisons;
+  // Design 0: no covariates; 1 to 3: those of AddCovariates.
+  for (int design = 0; design <= 3; ++design) {
+    for (const DataKind& kind : KINDS) {
+      for (int round = 0; round < (design == 0 ? 6 : 2); ++round) {
+        MakeData(kind);
+        MakeModel();
+        if (design > 0) AddCovariates(design);
+        if (round % 3 == 1) in.FREE[2] = 2;          // a flag above 1: the steps never converge
+        if (round % 3 == 2) in.LINK[7] = -6;         // a tie
+        const ParameterPoint start = [&] {
+          ParameterPoint p = fit.point;
+          for (int h = 1; h <= 9 + in.NCOVAR; ++h) p.STEP[h] = 0.1 * (h == 9 ? 0.5 : h == 12 ? 1e-4 : 1.0);
+          p.ITER = 0;
+          return p;
+        }();
+        Prepare(round % 2);
+        ParameterPoint ends[3];
+        double values[3];
+        for (int m = 0; m < 3; ++m) {
+          fit.mode = m == 0 ? LikelihoodMode::Exact : LikelihoodMode::Fast;
+          fit.point = start;
+          Prepare(round % 2);  // no exact value kept from the search before
+          const SearchSpace space{fit.NPAR, in.FREEFIT, in.GL, in.GR, in.NFREE_TIED};
+          const auto objective = [&](ParameterPoint&) { return JudgedLogLikelihood(in, fit); };
+          const auto exact = [&](const double* x) { return LogLikelihoodAt(in, fit, x); };
+          const auto ahead = [&](const double* const* xs, int32_t count) {
+            named += count;
+            ExactValuesAhead(in, fit, xs, count);
+          };
+          const SearchResult result = m < 2 ? Maximize(SearchSettings{}, space, fit.point, objective, exact)
+                                            : Maximize(SearchSettings{}, space, fit.point, objective, exact, ahead);
+          if (m == 1) {
+            exactAsked += result.counts.exactValues;
+            compared += result.counts.boundedComparisons;
+          }
+          ends[m] = fit.point;
+          values[m] = LogLikelihood(in, fit);
         }
-        ends[m] = fit.point;
-        values[m] = LogLikelihood(in, fit);
-      }
-      const std::string what = std::string(kind.what) + " round " + std::to_string(round);
-      for (int m = 1; m < 3; ++m) {
-        EXPECT_EQ(std::memcmp(&ends[0], &ends[m], sizeof ends[0]), 0) << what << ", way " << m;
-        EXPECT_EQ(std::memcmp(&values[0], &values[m], sizeof values[0]), 0) << what << ", way " << m;
+        const std::string what = std::string(kind.what) + " round " + std::to_string(round) + " covariates " +
+                                 std::to_string(design);
+        for (int m = 1; m < 3; ++m) {
+          EXPECT_EQ(std::memcmp(&ends[0], &ends[m], sizeof ends[0]), 0) << what << ", way " << m;
+          EXPECT_EQ(std::memcmp(&values[0], &values[m], sizeof values[0]), 0) << what << ", way " << m;
+        }
       }
     }
   }
