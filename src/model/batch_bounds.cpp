@@ -131,12 +131,62 @@ TraitBoundTerms TermsOfTrait(const std::vector<PositionGroups>& positions, const
   return terms;
 }
 
+TraitBoundTerms TermsOfTraitAndCovariate(const std::vector<PositionGroups>& positions, const BoundColumns& columns,
+                                         const double* trait, const double* covariate, int32_t n) {
+  TraitBoundTerms terms = TermsOfTrait(positions, columns, trait, n);
+  terms.covariate.push_back(TermsOfTrait(positions, columns, covariate, n));
+  terms.rhs = 2;
+  const TraitBoundTerms& z = terms.covariate[0];
+  const std::size_t P = positions.size();
+  terms.cross.assign(P, 0.0);
+  terms.crossError.assign(P, std::numeric_limits<double>::infinity());
+  terms.crossGain.assign(P, 0.0);
+  if (n <= 0) return terms;
+  // The sums of y z, y and z with 64-bit mantissas and bounds on their rounding.
+  long double yz = 0.0L, yzSizes = 0.0L, sy = 0.0L, sySizes = 0.0L, sz = 0.0L, szSizes = 0.0L;
+  for (int32_t i = 1; i <= n; ++i) {
+    const long double y = trait[i], c = covariate[i];
+    yz += y * c;
+    yzSizes += std::fabs(y * c);
+    sy += y;
+    sySizes += std::fabs(y);
+    sz += c;
+    szSizes += std::fabs(c);
+  }
+  const long double nn = n;
+  const long double yzError = (nn + 2.0L) * V64 * yzSizes * 1.01L;
+  const long double syError = nn * V64 * sySizes * 1.01L;
+  const long double szError = nn * V64 * szSizes * 1.01L;
+  for (std::size_t p = 0; p < P; ++p) {
+    const PositionGroups& pos = positions[p];
+    if (!pos.Bounded() || pos.varying != terms.varying) continue;
+    // lambda = (1 + 2^-41) / muB: base and gain of both columns use at least as much.
+    const long double lambda = (1.0L + 0x1p-41L) / pos.muB;
+    long double value = yz, error = yzError + 4.0L * V64 * std::fabs(yz);
+    if (pos.first == 1) {
+      const long double K = lambda * pos.T[0][0] * pos.T[0][0];
+      value -= K * sy * sz;
+      error += K * (std::fabs(sy) * szError + std::fabs(sz) * syError + syError * szError) +
+               16.0L * V64 * K * std::fabs(sy * sz);
+    }
+    terms.cross[p] = static_cast<double>(value);
+    terms.crossError[p] = Up((error + U53 * std::fabs(value) * 1.01L) * (1.0L + SLACK));
+    terms.crossGain[p] = static_cast<double>(std::ldexp(lambda, terms.scale + z.scale));
+  }
+  return terms;
+}
+
 void RightHandSide(const TraitBoundTerms& terms, const double* const* traits, int32_t count, float* w) {
   const int32_t n = terms.n;
   for (int32_t b = 0; b < count; ++b) {
     const double* y = traits[b];
     float* column = w + static_cast<std::size_t>(b) * static_cast<std::size_t>(terms.rhs) * static_cast<std::size_t>(n);
     for (int32_t i = 1; i <= n; ++i) column[i - 1] = static_cast<float>(std::ldexp(y[i] - terms.shift, -terms.scale));
+    if (terms.covariate.empty()) continue;
+    const TraitBoundTerms& zt = terms.covariate[0];
+    const double* z = y + n + 1;
+    float* zcolumn = column + n;
+    for (int32_t i = 1; i <= n; ++i) zcolumn[i - 1] = static_cast<float>(std::ldexp(z[i] - zt.shift, -zt.scale));
   }
 }
 
@@ -159,16 +209,47 @@ void DenseColumns(const std::vector<PositionGroups>& positions, const uint16_t* 
   }
 }
 
-double LeastOfPair(const TraitBoundTerms& terms, std::size_t p, const double* products, std::size_t) {
+namespace {
+
+// The least of one right-hand-side column: base - gain sum_m (|C_m + offset_m| + reach_m)^2,
+// with each C_m + offset_m into c[m] and reach_m into r[m].
+double LeastOfColumn(const TraitBoundTerms& terms, std::size_t p, const double* products, double* c, double* r) {
   const std::size_t v = static_cast<std::size_t>(terms.varying);
   const double* offset = terms.offset.data() + p * v;
   const double* reach = terms.reach.data() + p * v;
   double sum = 0.0;
   for (std::size_t m = 0; m < v; ++m) {
-    const double c = std::fabs(products[m] + offset[m]) + reach[m];
-    sum += c * c;
+    c[m] = products[m] + offset[m];
+    r[m] = reach[m];
+    const double up = std::fabs(c[m]) + r[m];
+    sum += up * up;
   }
   return terms.base[p] - terms.gain[p] * sum;
+}
+
+}  // namespace
+
+double LeastOfPair(const TraitBoundTerms& terms, std::size_t p, const double* products, std::size_t rows) {
+  double cy[MAX_COLUMNS], ry[MAX_COLUMNS], cz[MAX_COLUMNS], rz[MAX_COLUMNS];
+  const double a = LeastOfColumn(terms, p, products, cy, ry);
+  if (terms.covariate.empty()) return a;
+  // With the covariate's column in the span: a - B^2 / c over the pair's quadratic in the
+  // covariate's coefficient (docs/position-bound.md, "A covariate"), a and c each the least
+  // of its column, B = cross - crossGain sum_m cy_m cz_m within its products' reach.
+  const double c = LeastOfColumn(terms.covariate[0], p, products + rows, cz, rz);
+  if (!(c > 0.0) || !(a > 0.0)) return NONE;
+  double sum = 0.0, sizes = 0.0, reach = 0.0;
+  for (int32_t m = 0; m < terms.varying; ++m) {
+    sum += cy[m] * cz[m];
+    sizes += std::fabs(cy[m] * cz[m]);
+    reach += std::fabs(cy[m]) * rz[m] + std::fabs(cz[m]) * ry[m] + ry[m] * rz[m];
+  }
+  const double gain = terms.crossGain[p];
+  const double value = terms.cross[p];
+  const double B = (std::fabs(value - gain * sum) + terms.crossError[p] + gain * reach +
+                    0x1p-40 * (std::fabs(value) + gain * sizes)) *
+                   (1.0 + 0x1p-40);
+  return a * (1.0 - 0x1p-50) - B * B / (c * (1.0 - 0x1p-50)) * (1.0 + 0x1p-38);
 }
 
 void BatchLeast(const TraitBoundTerms& terms, const float* a, std::size_t first, std::size_t end, const float* w,

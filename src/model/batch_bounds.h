@@ -25,9 +25,10 @@ inline constexpr int32_t PRODUCT_DEPTH = 512;
 //
 // `base` is -infinity at a position without a bound. The terms are per position (p) and
 // varying column (m): index p * varying + m. Each permutation puts `rhs` columns on the right
-// of the product, permuted together: today the trait alone; columns that are permuted with it
-// (covariates) would follow it, and the pair's small system would take their products too
-// (the page says how).
+// of the product, permuted together: the trait alone, or the trait and a covariate, whose
+// own terms are then `covariate[0]` and whose pair's least is that of the span with the
+// covariate's column (docs/position-bound.md, "A covariate"): per position `cross` is
+// sum y z - lambda c0(y) c0(z) within `crossError`, and `crossGain` lambda 2^(e_y + e_z).
 struct TraitBoundTerms {
   int32_t n = 0;
   int32_t positions = 0;
@@ -40,6 +41,10 @@ struct TraitBoundTerms {
   std::vector<double> offset;
   std::vector<double> reach;
   BoundChain chain;
+  std::vector<TraitBoundTerms> covariate;  // none, or the covariate's terms
+  std::vector<double> cross;
+  std::vector<double> crossError;
+  std::vector<double> crossGain;
 };
 
 // The terms for trait(1..n) over the positions' groups. Throws std::bad_alloc when the
@@ -47,9 +52,16 @@ struct TraitBoundTerms {
 TraitBoundTerms TermsOfTrait(const std::vector<PositionGroups>& positions, const BoundColumns& columns,
                              const double* trait, int32_t n);
 
+// The terms for trait(1..n) and one covariate covariate(1..n) of the same individuals: the
+// right-hand side then holds both, and a pair's least is that of the span with the
+// covariate's column. Throws std::bad_alloc when the memory cannot be had.
+TraitBoundTerms TermsOfTraitAndCovariate(const std::vector<PositionGroups>& positions, const BoundColumns& columns,
+                                         const double* trait, const double* covariate, int32_t n);
+
 // The right-hand side of a batch's product: permutation b's columns start at w + b * rhs * n;
 // its first holds the values of traits[b] (1..n) shifted, scaled and rounded to 4-byte reals
-// as the terms say.
+// as the terms say; with a covariate, its second those of the covariate, which follow the
+// trait's in the block traits[b] points at (at traits[b] + n + 1).
 void RightHandSide(const TraitBoundTerms& terms, const double* const* traits, int32_t count, float* w);
 
 // The positions' dense whitened columns for positions [first, end): the row of position p's
@@ -72,7 +84,7 @@ void BatchLeast(const TraitBoundTerms& terms, const float* a, std::size_t first,
 
 // One permutation's least at position p from the products of the position's varying columns
 // with the permutation's right-hand-side columns: products[m + r * rows] for varying column m
-// and right-hand-side column r (today r = 0 only: the trait).
+// and right-hand-side column r (0: the trait, 1: the covariate).
 double LeastOfPair(const TraitBoundTerms& terms, std::size_t p, const double* products, std::size_t rows);
 
 // The bound on the exact log10 likelihood from a least that BatchLeast gave (or a value at

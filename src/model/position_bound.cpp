@@ -106,7 +106,7 @@ BoundChain ChainOf(const BoundColumns& columns, int32_t n) {
   t.n = n;
   t.D = (t.n + 8.0L) * 0x1p-51L;
   t.logScale = (1.0L - t.D) * static_cast<long double>(TWO_PI_4BYTE) / t.n;
-  t.eta = std::sqrt(t.n) * ETA * columns.coefficientBound * (1.0L + SLACK);
+  t.eta = std::sqrt(t.n) * (ETA * columns.coefficientBound + columns.covariateError) * (1.0L + SLACK);
   return t;
 }
 

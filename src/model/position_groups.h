@@ -12,9 +12,12 @@ namespace lodscan {
 // three pairs and 3 for the triple. `degree[d]` marks the powers the parameter vector can
 // move (or that carry a held value other than 0); `coefficientBound` bounds the sum of the
 // eight coefficients' sizes at any feasible vector of the run.
+// `covariateError` bounds, per individual, how far the exact evaluation's chain that adds the
+// covariates' terms to the expected value lies from the real sum (0 without covariates).
 struct BoundColumns {
   bool degree[4] = {false, false, false, false};
   long double coefficientBound = 0.0L;
+  long double covariateError = 0.0L;
 };
 
 // The most columns a position's span has (the powers 0..3).

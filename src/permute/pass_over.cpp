@@ -76,6 +76,13 @@ bool SearchesStayInRange(const RunInputs& in) {
   return true;
 }
 
+// The largest |z| of covariate k over the individuals.
+double LargestCovariate(const RunInputs& in, int32_t k) {
+  double largest = 0.0;
+  for (int32_t i = 1; i <= IndividualsInTable(in); ++i) largest = std::max(largest, std::fabs(in.Y[i][in.COVCOL[k]]));
+  return largest;
+}
+
 // The start point of the scan fits is feasible at every position: the mapping accepts it,
 // its variance is above 0, and its value, whatever the probabilities and the order of the
 // trait values, lies far above the infeasible value (so no search starts infeasible and
@@ -98,19 +105,37 @@ bool StartFeasibleEverywhere(const RunInputs& in, int32_t trait) {
   long double ymax = 0.0L;
   const int32_t n = IndividualsInTable(in);
   for (int32_t i = 1; i <= n; ++i) ymax = std::max(ymax, std::fabs(static_cast<long double>(in.Y[i][trait])));
+  // The covariates' terms at the start, whichever individual's covariates a trait value meets.
+  for (int32_t k = 1; k <= in.NCOVAR; ++k) {
+    ymax += std::fabs(static_cast<long double>(x[in.COVPAR[k]])) * LargestCovariate(in, k);
+  }
   const long double residual = (ymax + coefficients) * 1.01L;
   const long double c = std::fabs(std::log10(1.0L / std::sqrt(v * TWO_PI_4BYTE)));
   const long double worst = static_cast<long double>(n) * (residual * residual * 0.5L / v + c + 1.0L) * 1.01L;
   return std::isfinite(worst) && worst < START_FLOOR;
 }
 
+// One covariate at most (its column joins every position's span); its coefficient untied,
+// free within finite bounds or held. Its term's reach over the individuals, max |X| max |z|,
+// bounds the exact chain's rounding per individual (docs/fast-likelihood.md, "Covariates").
+bool CovariateOfRun(const RunInputs& in, BoundColumns& columns) {
+  if (in.NCOVAR == 0) return true;
+  if (in.NCOVAR != 1) return false;
+  const int32_t h = in.COVPAR[1];
+  if (h > in.NPAR || TieTarget(in, h) != 0) return false;
+  const double coefficient = Free(in, h) ? SizeOfBounds(in, h) : std::fabs(StartValue(in, h));
+  const long double reach = static_cast<long double>(coefficient) * LargestCovariate(in, 1);
+  if (!std::isfinite(reach) || !(reach < 1e30L)) return false;
+  columns.covariateError = (2.06L * 0x1p-53L * (1.01L * columns.coefficientBound + reach) + 2.0L * 0x1p-1074L) * 1.01L;
+  return true;
+}
+
 bool PremisesHold(const RunInputs& in, LikelihoodMode mode, int32_t trait, BoundColumns& columns) {
   if (mode == LikelihoodMode::Exact || in.NFIX != 0) return false;
-  // The bound's span holds the class columns alone: covariates' columns are not in it yet.
-  if (in.NCOVAR != 0) return false;
   if (in.NPAR < VARIANCE || in.NPAR > IMAX_PARAMETERS) return false;
   if (trait < 1 || trait >= in.Y.cols()) return false;
-  return ColumnsOfRun(in, columns) && SearchesStayInRange(in) && StartFeasibleEverywhere(in, trait);
+  return ColumnsOfRun(in, columns) && CovariateOfRun(in, columns) && SearchesStayInRange(in) &&
+         StartFeasibleEverywhere(in, trait);
 }
 
 [[noreturn]] void PassedOverWrongly(const ScanPlace& at, double lh, double bound, double maximum) {
@@ -229,7 +254,14 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
     if (!FormGroups(in, *plan, memory)) return nullptr;
     std::vector<double> values(static_cast<std::size_t>(n) + 1, 0.0);
     for (int32_t i = 1; i <= n; ++i) values[static_cast<std::size_t>(i)] = in.Y[i][trait];
-    plan->terms = TermsOfTrait(plan->groups, plan->columns, values.data(), n);
+    if (in.NCOVAR == 0) {
+      plan->terms = TermsOfTrait(plan->groups, plan->columns, values.data(), n);
+    } else {
+      // The covariate's values of the same individuals: a permutation moves them with the trait.
+      std::vector<double> covariate(static_cast<std::size_t>(n) + 1, 0.0);
+      for (int32_t i = 1; i <= n; ++i) covariate[static_cast<std::size_t>(i)] = in.Y[i][in.COVCOL[1]];
+      plan->terms = TermsOfTraitAndCovariate(plan->groups, plan->columns, values.data(), covariate.data(), n);
+    }
     FormDenseColumns(*plan, n);
   } catch (const std::bad_alloc&) {
     return nullptr;
