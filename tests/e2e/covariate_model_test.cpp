@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -101,21 +102,38 @@ TEST(CovariateModel, FittedAndRecordedAndGoneWithoutItsRows) {
   EXPECT_EQ(parameter10(without), 0.0) << without.substr(0, without.find('\n'));
 }
 
-// Permutations move each individual's covariate with its trait: the exact mode, the fast
-// values, the checking mode and several threads give the same bytes.
+// Permutations move each individual's covariates with its trait: fitting every position with
+// exact values, passing over positions by their bounds (one covariate: its column joins the
+// span; two: every position fitted), the checking mode and several threads give the same
+// bytes, on crosses drawn with a two-level, a numeric and both covariates.
 TEST(CovariateModel, PermutationsTheSameInEveryModeAndThreadCount) {
-  Sandbox box;
-  WriteCross(box, SexCross());
-  const ProgramRun exact = box.Run("2\n8\n", {}, {{"LODSCAN_EXACT", "1"}});
-  ASSERT_EQ(exact.status, 0) << exact.err;
-  const std::string result = box.Read("cross.res");
-  for (const std::vector<EnvSetting>& env : std::vector<std::vector<EnvSetting>>{
-           {{"LODSCAN_THREADS", "1"}}, {{"LODSCAN_THREADS", "3"}}, {{"LODSCAN_CHECK_FAST", "1"}}}) {
-    SCOPED_TRACE(env[0].name);
-    const ProgramRun run = box.Run("2\n8\n", {}, env);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, exact.out);
-    EXPECT_EQ(box.Read("cross.res"), result);
+  const struct {
+    bool sex, age;
+    uint64_t seed;
+  } designs[] = {{true, false, 7}, {false, true, 8}, {true, true, 9}};
+  for (const auto& d : designs) {
+    SCOPED_TRACE(d.seed);
+    synthetic::CrossRecipe recipe;
+    recipe.individuals = 90;
+    recipe.markers = 18;
+    recipe.groups = 3;
+    recipe.sex = d.sex;
+    recipe.age = d.age;
+    recipe.sexEffect = 1.5;
+    recipe.seed = d.seed;
+    Sandbox box;
+    WriteCross(box, synthetic::MakeCross(recipe));
+    const ProgramRun exact = box.Run("2\n8\n", {}, {{"LODSCAN_EXACT", "1"}});
+    ASSERT_EQ(exact.status, 0) << exact.err;
+    const std::string result = box.Read("cross.res");
+    for (const std::vector<EnvSetting>& env : std::vector<std::vector<EnvSetting>>{
+             {{"LODSCAN_THREADS", "1"}}, {{"LODSCAN_THREADS", "3"}}, {{"LODSCAN_CHECK_FAST", "1"}}}) {
+      SCOPED_TRACE(env[0].name);
+      const ProgramRun run = box.Run("2\n8\n", {}, env);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, exact.out);
+      EXPECT_EQ(box.Read("cross.res"), result);
+    }
   }
 }
 
