@@ -3,9 +3,11 @@
 // is nearly tight), at random vectors, and at the end of searches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "map_setup.h"
@@ -165,6 +167,116 @@ TEST_F(PositionBoundTest, NeverBelowAnExactValueAndNearlyTightAtTheOptimum) {
         const double value = LogLikelihood(in, fit);
         EXPECT_LE(value, bounds.plain) << "trial " << trial;
         EXPECT_LE(value, bounds.batch) << "trial " << trial;
+      }
+    }
+  }
+}
+
+// With a covariate in every expected value (its coefficient X(10) free), the batch's bound
+// from the trait's and the covariate's columns of the product lies above every exact value,
+// and near the value at the least-squares optimum over the powers and the covariate: a
+// two-level covariate, one that follows the probabilities, and one far from 0.
+TEST_F(PositionBoundTest, WithACovariateNeverBelowAnExactValueAndNearlyTight) {
+  for (int design = 0; design < 3; ++design) {
+    for (const BoundCase& c : CASES) {
+      if (c.nind < 10) continue;  // the covariate's column would leave no residual
+      SCOPED_TRACE(std::string(c.what) + ", covariate design " + std::to_string(design));
+      MakeCase(c);
+      // Bounds wide enough for the optimum's coefficients with the covariate (one far from 0
+      // moves the mean by hundreds of the trait's units).
+      const double wide = 10.0 * limit + 1000.0 * c.scale;
+      columns.coefficientBound = 0.0L;
+      for (int d : c.degrees) {
+        SetParameter(CARRIER[d], CARRIER[d], 1, 0.0, -wide, wide);
+        columns.coefficientBound += wide;
+      }
+      const int32_t n = in.NIND;
+      const std::size_t stride = static_cast<std::size_t>(n) + 1;
+      std::vector<double> block(2 * stride, 0.0);
+      std::normal_distribution<double> normal(0.0, 1.0);
+      double zmax = 0.0;
+      for (int32_t i = 1; i <= n; ++i) {
+        const double p = probability[static_cast<std::size_t>(i)];
+        const double z = design == 0 ? static_cast<double>(rng() % 2) : design == 1 ? p + 0.3 * normal(rng)
+                                                                                   : 500.0 + normal(rng);
+        block[stride + static_cast<std::size_t>(i)] = z;
+        block[static_cast<std::size_t>(i)] = Y[i] + 0.7 * c.scale * (design == 2 ? z - 500.0 : z);
+        zmax = std::max(zmax, std::fabs(z));
+      }
+      trait = block;
+      Y = trait.data();
+      fit.TRAIT = Y;
+      in.NCOVAR = 1;
+      in.COVCOL[1] = 2;
+      in.COVPAR[1] = 10;
+      const double reach = 10.0 * c.scale + 1.0;
+      SetParameter(10, 10, 1, 0.0, -reach, reach);
+      columns.covariateError = (2.06L * 0x1p-53L * (1.01L * columns.coefficientBound + reach * zmax)) * 1.01L;
+      Prepare();
+      // The batch's bound, both columns on the right-hand side.
+      const std::vector<PositionGroups> pos{GroupsAtPosition(probability.data(), n, columns)};
+      const TraitBoundTerms terms = TermsOfTraitAndCovariate(pos, columns, Y, Y + stride, n);
+      std::vector<float> w(2 * static_cast<std::size_t>(n)), a(static_cast<std::size_t>(n * terms.varying));
+      const double* traits[1] = {Y};
+      RightHandSide(terms, traits, 1, w.data());
+      DenseColumns(pos, pos[0].group.data(), 0, 0, 1, n, terms.varying, a.data());
+      ProductScratch scratch;
+      double least = 0.0;
+      BatchLeast(terms, a.data(), 0, 1, w.data(), 1, scratch, &least, 1);
+      const double bound = BoundFromBatchLeast(least, terms);
+      ASSERT_TRUE(std::isfinite(bound));
+      // The least-squares optimum over the powers and the covariate (normal equations in long double).
+      const int k = static_cast<int>(c.degrees.size());
+      long double m[5][6] = {};
+      const auto regressors = [&](int32_t i, long double* x) {
+        for (int j = 0; j < k; ++j) {
+          x[j] = std::pow(static_cast<long double>(probability[static_cast<std::size_t>(i)]), c.degrees[static_cast<std::size_t>(j)]);
+        }
+        x[k] = Y[stride + static_cast<std::size_t>(i)];
+      };
+      for (int32_t i = 1; i <= n; ++i) {
+        long double x[5];
+        regressors(i, x);
+        for (int r = 0; r <= k; ++r) {
+          for (int t = 0; t <= k; ++t) m[r][t] += x[r] * x[t];
+          m[r][k + 1] += x[r] * Y[i];
+        }
+      }
+      for (int r = 0; r <= k; ++r) {
+        for (int t = r + 1; t <= k; ++t) {
+          const long double f = m[t][r] / m[r][r];
+          for (int u = r; u <= k + 1; ++u) m[t][u] -= f * m[r][u];
+        }
+      }
+      long double beta[5];
+      for (int r = k; r >= 0; --r) {
+        long double v = m[r][k + 1];
+        for (int t = r + 1; t <= k; ++t) v -= m[r][t] * beta[t];
+        beta[r] = v / m[r][r];
+      }
+      long double ssr = 0.0L;
+      for (int32_t i = 1; i <= n; ++i) {
+        long double x[5], e = 0.0L;
+        regressors(i, x);
+        for (int j = 0; j <= k; ++j) e += beta[j] * x[j];
+        ssr += (Y[i] - e) * (Y[i] - e);
+      }
+      for (int j = 0; j < k; ++j) X[CARRIER[c.degrees[static_cast<std::size_t>(j)]]] = static_cast<double>(beta[j]);
+      X[10] = static_cast<double>(beta[k]);
+      X[9] = static_cast<double>(ssr / n);
+      const double best = LogLikelihood(in, fit);
+      EXPECT_LE(best, bound);
+      const double slack = 1e-4 + 1e-7 * n * static_cast<double>(columns.coefficientBound) / c.scale;
+      EXPECT_LT(bound - best, slack + 2e-5 * n);
+      double optimum[IMAX_PARAMETERS + 1];
+      std::copy(X, X + IMAX_PARAMETERS + 1, optimum);
+      for (int trial = 0; trial < 100; ++trial) {
+        std::copy(optimum, optimum + IMAX_PARAMETERS + 1, X);
+        const double size = std::pow(10.0, Uniform(-12.0, 0.0));
+        for (int d : c.degrees) X[CARRIER[d]] += Uniform(-size, size) * (1.0 + std::fabs(X[CARRIER[d]]));
+        X[10] += Uniform(-size, size) * (1.0 + std::fabs(X[10]));
+        X[9] *= trial % 3 == 0 ? 1.0 : std::exp(Uniform(-size, size));
+        EXPECT_LE(LogLikelihood(in, fit), bound) << "trial " << trial;
       }
     }
   }
