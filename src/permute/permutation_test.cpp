@@ -114,10 +114,8 @@ class PermutationTest::Work {
 
   int32_t Draws() const { return IndividualsInTable(in_); }
 
-  CarriedFit HandedOn(int64_t perm, int32_t trait, RandomStream origin, int32_t count) {
+  CarriedFit HandedOn(int64_t perm, int32_t trait, RandomStream origin, const CarriedFit& from) {
     PermutationColumns columns(in_, trait, StreamBefore(origin, perm, IndividualsInTable(in_)), perm, perm);
-    CarriedFit from = StartOfRun(in_);
-    from.NPAR = count;
     if (P() == 0) return from;
     const Clock::time_point start = Clock::now();
     const FitOutcome last = FitAt(static_cast<std::size_t>(P() - 1), columns.Column(perm)->TRAIT.data(), from, *fits_[0]);
@@ -498,8 +496,8 @@ void PermutationTest::Run(const PermutationRange& range, FunctionRef<void(const 
 
 PermutationTotals PermutationTest::Totals() const { return work_->totals_; }
 
-CarriedFit PermutationTest::HandedOn(int64_t perm, int32_t trait, RandomStream origin, int32_t count) {
-  return work_->HandedOn(perm, trait, origin, count);
+CarriedFit PermutationTest::HandedOn(int64_t perm, int32_t trait, RandomStream origin, const CarriedFit& from) {
+  return work_->HandedOn(perm, trait, origin, from);
 }
 
 int32_t PermutationTest::Draws() const { return work_->Draws(); }

@@ -83,10 +83,11 @@ class PermutationTest {
   PermutationTotals Totals() const;
 
   // What permutation `perm` of trait column `trait` hands on to the refit after it when its
-  // scan runs with parameter count `count`: the fit of its last scan position, which starts
-  // from the saved start point and depends on nothing else. `origin` is the stream before the
+  // refit handed `from` on to its scan: the fit of its last scan position, which starts from
+  // `from` with the values and steps in use set back to their saved start (all of them kept
+  // once the count is 0), and depends on nothing else. `origin` is the stream before the
   // first permutation's draws. One fit, on the calling thread; perm >= 1.
-  CarriedFit HandedOn(int64_t perm, int32_t trait, RandomStream origin, int32_t count);
+  CarriedFit HandedOn(int64_t perm, int32_t trait, RandomStream origin, const CarriedFit& from);
 
   // The stream's draws per permutation: one per individual of the table.
   int32_t Draws() const;

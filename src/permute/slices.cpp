@@ -14,12 +14,17 @@ SliceBounds SliceOf(int64_t k, int64_t n, int64_t permutations) {
   return {(k - 1) * permutations / n + 1, k * permutations / n};
 }
 
+CarriedFit SliceStart(PermutationTest& test, int32_t trait, RandomStream origin, const CarriedFit& real,
+                      int64_t first) {
+  return first > 1 ? test.HandedOn(first - 1, trait, origin, real) : real;
+}
+
 SliceResult MakeSlice(PermutationTest& test, int32_t trait, RandomStream origin, const CarriedFit& real,
                       int64_t first, int64_t last) {
   SliceResult slice;
   slice.first = first;
   slice.last = last;
-  slice.start = first > 1 ? test.HandedOn(first - 1, trait, origin, real.NPAR) : real;
+  slice.start = SliceStart(test, trait, origin, real, first);
   slice.end = slice.start;
   if (last < first) return slice;
   const RandomStream stream = StreamBefore(origin, first, test.Draws());

@@ -28,10 +28,15 @@ struct SliceResult {
   std::vector<PermutationOutcome> outcomes;
 };
 
-// Makes permutations first..last of `trait` without the ones before them. The first refit
-// starts from `real` (what the real data's scan handed on) when first is 1; else from what
-// permutation first-1 hands on when its scan runs with real's parameter count (one extra
-// fit). `origin`: the stream before permutation 1's draws.
+// What the refit of permutation `first` starts from, made without the permutations before
+// it: `real` (what the real data's scan handed on) when first is 1; else what permutation
+// first-1 hands on on the premise that the parameter count stayed real's until then (one
+// extra fit: PermutationTest::HandedOn from `real`). `origin`: the stream before
+// permutation 1's draws.
+CarriedFit SliceStart(PermutationTest& test, int32_t trait, RandomStream origin, const CarriedFit& real,
+                      int64_t first);
+
+// Makes permutations first..last of `trait` from SliceStart.
 SliceResult MakeSlice(PermutationTest& test, int32_t trait, RandomStream origin, const CarriedFit& real,
                       int64_t first, int64_t last);
 

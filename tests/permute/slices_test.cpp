@@ -87,6 +87,9 @@ TEST_F(SliceUnit, SlicesMadeInAnyOrderPutTogetherGiveTheUnsplitOutcomes) {
          t.SetParameter(10, -9, 0, 1.0, -10.0, 10.0);
        },
        true},
+      // The variance starts beyond its bound: the real data's fit sets the count to 0 and
+      // every later fit keeps the point it is handed.
+      {"a start beyond its bound", [](SliceUnit& t) { t.SetParameter(9, 9, 1, 20.0, 0.001, 10.0); }, false},
   };
   constexpr int64_t NPERM = 11;
   for (const auto& model : models) {
@@ -95,6 +98,7 @@ TEST_F(SliceUnit, SlicesMadeInAnyOrderPutTogetherGiveTheUnsplitOutcomes) {
     model.change(*this);
     Finish();
     const CarriedFit real = RealScan();
+    EXPECT_EQ(real.NPAR == 0, std::strstr(model.what, "beyond") != nullptr);
     for (const int threads : {1, 3}) {
       std::unique_ptr<WorkerPool> pool = threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
       const auto test = Test(pool.get());
