@@ -94,6 +94,18 @@ void WriteTotals(const PermutationTotals& t, double planSeconds) {
   std::fflush(stderr);
 }
 
+// A seeded run's draws stay below the next seed's start, so that runs of different seeds
+// never share a permutation.
+void CheckSeedDraws(const RunOptions& options, const RunInputs& in, int64_t nperm) {
+  const int64_t n = IndividualsInTable(in);
+  if (options.seed == 0 || n == 0 || nperm * n <= SEED_DRAWS) return;
+  throw RunEnd{EXIT_ENDED_EARLY, "lodscan: --seed " + std::to_string(options.seed) + ": " + std::to_string(nperm) +
+                                     " permutations of " + std::to_string(n) +
+                                     " individuals draw more than the 100000000 numbers between one seed's start and "
+                                     "the next's; give at most " + std::to_string(SEED_DRAWS / n) +
+                                     " permutations per seed and pool runs of several seeds\n"};
+}
+
 // --part K/N: the slice's permutations made into the part's file, their lines on the console
 // alone (there is no result file).
 void MakePart(RunFits& run, PermutationTest& test, RandomStream origin, int64_t nperm) {
@@ -165,6 +177,7 @@ void RunPermutationTest(RunFits& run) {
   const int32_t nperm = AskPermutations(run.session, run.options.permutations);
   if (!run.options.permutations) out.record.Add("permutations", std::to_string(nperm));
   if (nperm <= 0) return;
+  CheckSeedDraws(run.options, run.in, nperm);
   // What the silent scans' bounds need is made once, before the first permutation.
   const LikelihoodMode mode = ModeOfRun();
   std::vector<ScanPlace> places = PlacesOf(run.plan);
@@ -360,6 +373,7 @@ void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& 
   TransformTrait(session.out, in);
   in.grid = options.grid;
   AskScanStep(session, options.step, in);
+  if (options.permutations) CheckSeedDraws(options, in, *options.permutations);
   files.result = ResultFileName(session, in);
   if (options.part || options.merge || options.resume) {
     try {
