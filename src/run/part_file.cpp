@@ -196,6 +196,43 @@ bool ReadCarriedFit(const std::string& text, CarriedFit& fit) {
   return !(in >> word);
 }
 
+std::string SliceText(const SliceResult& slice) {
+  std::string text = std::to_string(slice.first) + " " + std::to_string(slice.last) + " " +
+                     std::to_string(slice.outcomes.size()) + "\n" + CarriedFitText(slice.start) + "\n" +
+                     CarriedFitText(slice.end) + "\n";
+  for (const PermutationOutcome& o : slice.outcomes) {
+    text += std::to_string(o.perm) + " " + BitsText(o.LH0) + " " + BitsText(o.LHMAX) + " " + StopText(o.refitStop) + " " +
+            StopText(o.scanStop) + "\n" + CarriedFitText(o.carried) + "\n";
+  }
+  return text;
+}
+
+bool ReadSliceText(const std::string& text, SliceResult& slice) {
+  std::istringstream in(text);
+  std::string line;
+  int64_t count = 0;
+  if (!std::getline(in, line) || std::sscanf(line.c_str(), "%" SCNd64 " %" SCNd64 " %" SCNd64, &slice.first, &slice.last,
+                                             &count) != 3) {
+    return false;
+  }
+  if (!std::getline(in, line) || !ReadCarriedFit(line, slice.start)) return false;
+  if (!std::getline(in, line) || !ReadCarriedFit(line, slice.end)) return false;
+  slice.outcomes.clear();
+  for (int64_t k = 0; k < count; ++k) {
+    PermutationOutcome o;
+    std::string lh0, lhmax, refit, scan;
+    if (!std::getline(in, line)) return false;
+    std::istringstream words(line);
+    if (!(words >> o.perm >> lh0 >> lhmax >> refit >> scan) || !ReadBits(lh0, o.LH0) || !ReadBits(lhmax, o.LHMAX) ||
+        !StopOfText(refit, o.refitStop) || !StopOfText(scan, o.scanStop)) {
+      return false;
+    }
+    if (!std::getline(in, line) || !ReadCarriedFit(line, o.carried)) return false;
+    slice.outcomes.push_back(o);
+  }
+  return true;
+}
+
 PartWriter::PartWriter(const std::string& name, const FieldTable& record, int64_t k, int64_t n,
                        const SliceResult& start)
     : name_(name) {

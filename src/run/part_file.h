@@ -20,6 +20,11 @@ std::string PartFileName(const std::string& result, int64_t k, int64_t n);
 std::string CarriedFitText(const CarriedFit& fit);
 bool ReadCarriedFit(const std::string& text, CarriedFit& fit);
 
+// A slice as text that reads back to the same bits, every outcome with what it handed on:
+// what a rank hands to the first rank.
+std::string SliceText(const SliceResult& slice);
+bool ReadSliceText(const std::string& text, SliceResult& slice);
+
 // Writes a part's file as the slice is made, each row flushed: first the run record's rows
 // of what it was made from, then `part` K, `parts` N, `first`, `last`, `start_count` and
 // `start_fit`; then for each permutation k `line` (its result-file line), `lh0` and `lhmax`

@@ -42,11 +42,64 @@
 #include "run/scan_plan.h"
 #include "run/stopped_run.h"
 #include "run/progress_display.h"
+#include "run/ranks.h"
 #include "run/run_record_file.h"
 #include "run/thread_count.h"
 #include "run/trait_transform.h"
 
 namespace lodscan {
+
+// The console's answers of a job of several ranks: the first rank asks them and hands each
+// to the others, or the end of the run when asking ended it (the others then end with the
+// same status, silently). Every rank reaches the same questions, as they read the same
+// inputs.
+class SharedAnswers {
+ public:
+  explicit SharedAnswers(Ranks& ranks) : ranks_(ranks) {}
+
+  void AskStep(InputSession& session, const RunOptions& options, RunInputs& in) {
+    if (ranks_.Rank() == 0) {
+      Asked([&] { AskScanStep(session, options.step, in); });
+      Hand(RoundTripText(in.SCANSTEP));
+    } else {
+      AskScanStep(session, std::stod(Taken()), in);
+    }
+  }
+
+  int32_t AskNumber(InputSession& session, const RunOptions& options) {
+    if (ranks_.Rank() != 0) return static_cast<int32_t>(std::stol(Taken()));
+    int32_t nperm = 0;
+    Asked([&] { nperm = AskPermutations(session, options.permutations); });
+    Hand(std::to_string(nperm));
+    return nperm;
+  }
+
+  Ranks& ranks() { return ranks_; }
+
+ private:
+  template <class Ask>
+  void Asked(Ask ask) {
+    try {
+      ask();
+    } catch (const RunEnd& end) {
+      std::string message = "E" + std::to_string(end.status);
+      ranks_.Share(message);
+      throw;
+    }
+  }
+  void Hand(const std::string& value) {
+    std::string message = "V" + value;
+    ranks_.Share(message);
+  }
+  std::string Taken() {
+    std::string message;
+    ranks_.Share(message);
+    if (message.empty() || message[0] != 'V') throw RunEnd{message.size() > 1 ? std::stoi(message.substr(1)) : 1, ""};
+    return message.substr(1);
+  }
+
+  Ranks& ranks_;
+};
 
 namespace {
 
@@ -60,6 +113,7 @@ struct RunFits {
   WorkerPool* pool;  // null: one thread
   CarriedFit carried;
   const RunFiles& files;
+  SharedAnswers* answers;  // a job of several ranks: the permutations split over them
 };
 
 // The no-QTL model fitted from what the last fit handed on; returns LH0.
@@ -133,6 +187,30 @@ void MakePart(RunFits& run, PermutationTest& test, RandomStream origin, int64_t 
   writer.Finish(end);
 }
 
+// A job of several ranks: each rank makes its slice of the permutations; the first rank takes
+// the others' and puts them together in order (making again what no longer follows) as the
+// outcomes of one process. False on the other ranks, which write nothing.
+bool TakeRanksSlices(RunFits& run, PermutationTest& test, RandomStream origin, int64_t nperm,
+                     FunctionRef<void(const PermutationOutcome&)> take) {
+  Ranks& ranks = run.answers->ranks();
+  const int32_t trait = run.in.ITRAIT;
+  const SliceBounds own = SliceOf(ranks.Rank() + 1, ranks.Size(), nperm);
+  const SliceResult slice = MakeSlice(test, trait, origin, run.carried, own.first, own.last);
+  if (ranks.Rank() != 0) {
+    ranks.SendToFirst(SliceText(slice));
+    return false;
+  }
+  std::vector<SliceResult> slices{slice};
+  for (int r = 1; r < ranks.Size(); ++r) {
+    slices.emplace_back();
+    if (!ReadSliceText(ranks.ReceiveFrom(r), slices.back())) {
+      throw RunEnd{EXIT_ENDED_EARLY, "lodscan: the slice of rank " + std::to_string(r) + " does not read\n"};
+    }
+  }
+  ChainSlices(test, trait, origin, run.carried, slices, take);
+  return true;
+}
+
 // --resume: the stopped run's complete permutation lines written again, and what the next
 // permutation's refit starts from. The real data's lines are made again first; should they
 // differ from the stopped run's, none of its lines is taken.
@@ -174,7 +252,8 @@ int64_t TakeStoppedLines(RunFits& run, PermutationTest& test, RandomStream origi
 // the run ends normally, so that a stopped run can be resumed.
 void RunPermutationTest(RunFits& run) {
   Output& out = run.session.out;
-  const int32_t nperm = AskPermutations(run.session, run.options.permutations);
+  const int32_t nperm = run.answers != nullptr ? run.answers->AskNumber(run.session, run.options)
+                                              : AskPermutations(run.session, run.options.permutations);
   if (!run.options.permutations) out.record.Add("permutations", std::to_string(nperm));
   if (nperm <= 0) return;
   CheckSeedDraws(run.options, run.in, nperm);
@@ -217,7 +296,9 @@ void RunPermutationTest(RunFits& run) {
       countKept = true;
     }
   };
-  if (run.options.merge) {
+  if (run.answers != nullptr) {
+    if (!TakeRanksSlices(run, test, origin, nperm, take)) return;
+  } else if (run.options.merge) {
     ChainSlices(test, run.in.ITRAIT, origin, run.carried, run.files.parts, take);
   } else if (first <= nperm) {
     test.Run({first, nperm, run.in.ITRAIT, StreamBefore(origin, first, test.Draws()), start}, take);
@@ -262,10 +343,11 @@ int ThreadsOfRun() {
   return threads;
 }
 
-void Run(InputSession& session, const RunOptions& options, RunInputs& in, int threads) {
+void Run(InputSession& session, const RunOptions& options, RunInputs& in, int threads, SharedAnswers* answers) {
   if (const char* problem = FloatingPointProblem()) MathError(problem);
   RunFiles files;
-  ReadRunInputs(session, options, in, files);
+  files.writes = answers == nullptr || answers->ranks().Rank() == 0;
+  ReadRunInputs(session, options, in, files, answers);
   Output& out = session.out;
   // The fixed genes' own fit, for the run record alone: it writes no line.
   if (in.NFIX > 0) {
@@ -282,7 +364,7 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   LoadMatrixProducts();
   const std::unique_ptr<WorkerPool> pool = threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
   const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, plan, pool.get());
-  RunFits run{session, options, inputs, *plan, *fits, pool.get(), StartOfRun(inputs), files};
+  RunFits run{session, options, inputs, *plan, *fits, pool.get(), StartOfRun(inputs), files, answers};
   const std::shared_ptr<const TraitColumn> y = RealTrait(inputs);
   // The run's first search counts the free flags as the file gives them.
   const double LH0 = FitWithoutQtl(run, *y, inputs.NFREE_FILE);
@@ -309,7 +391,7 @@ void ReportEnd(Output& out, const RunEnd& end) {
 }
 
 // Runs the program with the options; returns the exit status.
-int RunWithOptions(const RunOptions& options) {
+int RunWithOptions(const RunOptions& options, SharedAnswers* answers) {
   const int threads = ThreadsOfRun();
   Output out(stdout, StandardStreamsInteractive());
   out.quiet = options.quiet;
@@ -319,7 +401,7 @@ int RunWithOptions(const RunOptions& options) {
   try {
     const auto in = std::make_unique<RunInputs>();
     try {
-      Run(session, options, *in, threads);
+      Run(session, options, *in, threads, answers);
     } catch (const std::bad_alloc&) {
       // Memory is taken once the counts are known (tables, fit states, the permutations'
       // columns); a run that cannot have it says so with the counts.
@@ -367,12 +449,17 @@ void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& 
   ReadRunInputs(session, options, in, files);
 }
 
-void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in, RunFiles& files) {
+void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in, RunFiles& files,
+                   SharedAnswers* answers) {
   ReadInputFiles(session, in, options);
   const int32_t dropped = DropMissingTrait(session, in);
   TransformTrait(session.out, in);
   in.grid = options.grid;
-  AskScanStep(session, options.step, in);
+  if (answers != nullptr) {
+    answers->AskStep(session, options, in);
+  } else {
+    AskScanStep(session, options.step, in);
+  }
   if (options.permutations) CheckSeedDraws(options, in, *options.permutations);
   files.result = ResultFileName(session, in);
   if (options.part || options.merge || options.resume) {
@@ -384,11 +471,19 @@ void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& 
   }
   if (options.merge) files.parts = ReadParts(files.result, files.record, *options.permutations);
   if (options.resume) files.stopped = ReadStoppedRun(files.result, files.record);
-  if (!options.part) OpenResultAndRecord(session, options, in, files.result);
+  if (!options.part && files.writes) OpenResultAndRecord(session, options, in, files.result);
   if (dropped > 0) session.out.record.Add("individuals", std::to_string(in.NIND));
 }
 
 int RunProgram(int argc, char** argv) {
+  // In an MPI job every rank but the first writes nothing on the console or standard error:
+  // the first writes what one process would.
+  const std::unique_ptr<Ranks> ranks = StartRanks(argc, argv);
+  if (ranks->Rank() != 0) {
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) {
+      return EXIT_ENDED_EARLY;
+    }
+  }
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   CommandLine cl;
   try {
@@ -405,7 +500,12 @@ int RunProgram(int argc, char** argv) {
     std::fputs(VersionText().c_str(), stdout);
     return EXIT_FINISHED;
   }
-  return RunWithOptions(cl.options);
+  // A part, a merge and a resume are made by one process: the other ranks have nothing to do.
+  const RunOptions& o = cl.options;
+  const bool split = ranks->Size() > 1 && !o.part && !o.merge && !o.resume;
+  if (!split && ranks->Rank() != 0) return EXIT_FINISHED;
+  SharedAnswers answers(*ranks);
+  return RunWithOptions(o, split ? &answers : nullptr);
 }
 
 }  // namespace lodscan

@@ -30,13 +30,20 @@ void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& 
 // file's name, the run record's first rows, and what --merge and --resume read before the
 // result file is replaced (the parts' slices; the stopped run). A --part opens no result
 // file and no run record.
+class Ranks;
+
 struct RunFiles {
+  bool writes = true;  // false on a rank other than the first of an MPI job: it writes no file
   std::string result;
   FieldTable record;
   std::vector<SliceResult> parts;
   StoppedRun stopped;
 };
-void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in, RunFiles& files);
+// With `answers` (a job of several ranks), the first rank's answers to the step question are
+// handed to the others.
+class SharedAnswers;
+void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in, RunFiles& files,
+                   SharedAnswers* answers = nullptr);
 
 // Runs the whole program with the command-line arguments; returns the exit status.
 int RunProgram(int argc, char** argv);
