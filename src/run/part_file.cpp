@@ -276,7 +276,7 @@ void PartWriter::Put(const std::string& field, int64_t index, const std::string&
   std::string text;
   try {
     text = field.empty() ? std::string() : FieldRowText({field, index, value});
-  } catch (const std::invalid_argument& fault) {
+  } catch (const std::invalid_argument&) {
     text.clear();
   }
   if (text.empty() || std::fputs(text.c_str(), file_) == EOF || std::fflush(file_) != 0) {
@@ -289,8 +289,8 @@ void PartWriter::Put(const std::string& field, int64_t index, const std::string&
 std::vector<SliceResult> ReadParts(const std::string& result, const FieldTable& record, int64_t permutations) {
   const auto found = PartsInFolder(result);
   if (found.empty()) {
-    Refuse("no part of " + result + " to merge (files " + PartFileName(result, 1, 1).substr(0, PartFileName(result, 1, 1).size() - 7) +
-           "K-of-N, made by --part K/N)");
+    Refuse("no part of " + result + " to merge: the parts are the files " + PartFileName(result, 1, 2) + ", " +
+           PartFileName(result, 2, 2) + ", ... that --part K/N makes");
   }
   const int64_t n = found.begin()->first.first;
   for (const auto& [key, name] : found) {

@@ -272,7 +272,9 @@ void RunPermutationTest(RunFits& run) {
     return;
   }
   ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, nperm);
-  const std::string countName = out.record.IsOpen() ? CountChangeName(run.files.result) : std::string();
+  // A merge's outcomes from the parts carry no fit: a merge is made again, not resumed.
+  const std::string countName =
+      out.record.IsOpen() && !run.options.merge ? CountChangeName(run.files.result) : std::string();
   const int32_t realCount = run.carried.NPAR;
   bool countKept = false;
   CarriedFit start = run.carried;
