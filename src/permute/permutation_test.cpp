@@ -112,6 +112,17 @@ class PermutationTest::Work {
 
   PermutationTotals totals_;
 
+  int32_t Draws() const { return IndividualsInTable(in_); }
+
+  CarriedFit HandedOn(int64_t perm, int32_t trait, RandomStream origin, const CarriedFit& from) {
+    PermutationColumns columns(in_, trait, StreamBefore(origin, perm, IndividualsInTable(in_)), perm, perm);
+    if (P() == 0) return from;
+    const Clock::time_point start = Clock::now();
+    const FitOutcome last = FitAt(static_cast<std::size_t>(P() - 1), columns.Column(perm)->TRAIT.data(), from, *fits_[0]);
+    totals_.fitSeconds += SecondsSince(start);
+    return last.carried;
+  }
+
  private:
   int64_t P() const { return static_cast<int64_t>(positions_.size()); }
   bool Passing(const CarriedFit& from) const { return plan_ != nullptr && from.NPAR == in_.NPAR && P() > 1; }
@@ -484,5 +495,18 @@ void PermutationTest::Run(const PermutationRange& range, FunctionRef<void(const 
 }
 
 PermutationTotals PermutationTest::Totals() const { return work_->totals_; }
+
+CarriedFit PermutationTest::HandedOn(int64_t perm, int32_t trait, RandomStream origin, const CarriedFit& from) {
+  return work_->HandedOn(perm, trait, origin, from);
+}
+
+int32_t PermutationTest::Draws() const { return work_->Draws(); }
+
+RandomStream StreamBefore(RandomStream origin, int64_t perm, int32_t n) {
+  origin.Skip((perm - 1) * static_cast<int64_t>(n < 0 ? 0 : n));
+  return origin;
+}
+
+bool SameCarriedFit(const CarriedFit& a, const CarriedFit& b) { return SameCarried(a, b); }
 
 }  // namespace lodscan

@@ -16,6 +16,14 @@
 
 namespace lodscan {
 
+// The stream as it stands before permutation perm's draws (perm >= 1), n draws per
+// permutation, from `origin`, the stream before permutation 1's.
+RandomStream StreamBefore(RandomStream origin, int64_t perm, int32_t n);
+
+// Whether two fits hand on the same: the count, the cycle count and the bits of every value
+// and step.
+bool SameCarriedFit(const CarriedFit& a, const CarriedFit& b);
+
 // Which permutations to make and what they start from: permutations first..last of trait
 // column `trait` (the run's analysed trait; each permutation gives every individual one
 // saved row), `stream` the random stream as it stands before permutation first's draws, and
@@ -73,6 +81,16 @@ class PermutationTest {
   void Run(const PermutationRange& range, FunctionRef<void(const PermutationOutcome&)> take);
 
   PermutationTotals Totals() const;
+
+  // What permutation `perm` of trait column `trait` hands on to the refit after it when its
+  // refit handed `from` on to its scan: the fit of its last scan position, which starts from
+  // `from` with the values and steps in use set back to their saved start (all of them kept
+  // once the count is 0), and depends on nothing else. `origin` is the stream before the
+  // first permutation's draws. One fit, on the calling thread; perm >= 1.
+  CarriedFit HandedOn(int64_t perm, int32_t trait, RandomStream origin, const CarriedFit& from);
+
+  // The stream's draws per permutation: one per individual of the table.
+  int32_t Draws() const;
 
  private:
   class Work;

@@ -19,6 +19,15 @@ struct RandomStream {
   void Skip(int64_t draws);
 };
 
+// Seeds: seed S (1..MAX_SEED) starts the stream at draw S x SEED_DRAWS, so that runs of
+// different seeds draw apart while each uses fewer than SEED_DRAWS draws; seed 0 is the
+// program's fixed stream from its start.
+inline constexpr int32_t MAX_SEED = 20;
+inline constexpr int64_t SEED_DRAWS = 100000000;
+
+// The stream as it stands before the first draw of a run of seed `seed` (0..MAX_SEED).
+RandomStream SeededStream(int32_t seed);
+
 // Which saved row each individual receives: ROW(i) for i = 1..n, the saved rows drawn one by
 // one without replacement from the pool of rows not yet drawn, in their saved order. Draws
 // n numbers from the stream; with n at most 0 nothing is drawn. The tables are sized for n

@@ -35,4 +35,10 @@ void RandomStream::Skip(int64_t draws) {
   SEED = static_cast<int32_t>(seed);
 }
 
+RandomStream SeededStream(int32_t seed) {
+  RandomStream stream;
+  stream.Skip(static_cast<int64_t>(seed) * SEED_DRAWS);
+  return stream;
+}
+
 }  // namespace lodscan

@@ -97,6 +97,12 @@ void Output::AttachResult(std::FILE* file, const char* name) {
   resultName_[n] = '\0';
 }
 
+long Output::ResultBytes() const {
+  if (result_ == nullptr) return 0;
+  const long at = std::ftell(result_);
+  return at < 0 ? 0 : at;
+}
+
 void Output::CloseResult() {
   if (result_ == nullptr) return;
   if (std::fflush(result_) != 0) ResultWriteFailed();

@@ -54,6 +54,8 @@ class Output {
   void AttachResult(std::FILE* file, const char* name);
   void CloseResult();
   bool ResultIsOpen() const { return result_ != nullptr; }
+  // The bytes written to the result file so far (0 when none is attached).
+  long ResultBytes() const;
 
   // Quiet: the console leaves out the lines of every scan position and of every permutation
   // (the result file keeps them all).

@@ -64,6 +64,20 @@ void WriteMaximumLine(Output& out, double LHMAX, double LH0) {
   WriteFormatted(out, Channel::Result, MAXIMUM_FORMAT, {Text(MAXIMUM_TEXT), Real(LHMAX - LH0)});
 }
 
+std::string PermutationLineText(int32_t IPERM, double LHMAX, double LH0) {
+  const Item items[] = {Int(IPERM), Text(PERMUTATION_TEXT), Real(LHMAX - LH0)};
+  Record record;
+  BuildFormatted(record, PERMUTATION_FORMAT, items, 3);
+  return std::string(record.text, static_cast<std::size_t>(record.len));
+}
+
+void WritePermutationLineText(Output& out, const std::string& text) {
+  Record record{};
+  Append(record, text.data(), static_cast<int>(text.size()));
+  out.Write(Channel::Result, record);
+  if (!out.quiet) out.Write(Channel::Console, record);
+}
+
 void WritePermutationLine(Output& out, int32_t IPERM, double LHMAX, double LH0) {
   const Item items[] = {Int(IPERM), Text(PERMUTATION_TEXT), Real(LHMAX - LH0)};
   Record record;

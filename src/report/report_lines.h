@@ -1,6 +1,8 @@
 // The console lines and result-file lines of a run, each in its fixed layout.
 #pragma once
 
+#include <string>
+
 #include <cstdint>
 
 #include "report/console.h"
@@ -43,5 +45,12 @@ void WriteMaximumLine(Output& out, double LHMAX, double LH0);
 // Result file, then its console copy unless the output is quiet: IPERM, " MAX.LOD=" and
 // LHMAX - LH0.
 void WritePermutationLine(Output& out, int32_t IPERM, double LHMAX, double LH0);
+
+// The permutation line's text as the result file holds it, without its line end.
+std::string PermutationLineText(int32_t IPERM, double LHMAX, double LH0);
+
+// Writes a permutation line kept as text (a stopped run's line taken again) to the result
+// file and, unless quiet, to the console: the same bytes as WritePermutationLine wrote.
+void WritePermutationLineText(Output& out, const std::string& text);
 
 }  // namespace lodscan

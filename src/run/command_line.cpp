@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "input/numeric_field.h"
+#include "permute/shuffle.h"
 
 #ifndef LODSCAN_VERSION
 #define LODSCAN_VERSION "unknown"
@@ -54,6 +55,10 @@ struct Values {
   std::vector<std::string> fix;
   std::string grid;
   bool quiet = false;
+  std::string part;
+  bool merge = false;
+  bool resume = false;
+  std::string seed;
   bool version = false;
   std::vector<std::string> names;
 };
@@ -73,6 +78,20 @@ void Declare(CLI::App& app, Values& v) {
   app.add_option("--grid", v.grid, "every marker's position scanned beside the steps")
       ->type_name("markers");
   app.add_flag("--quiet", v.quiet, "no position or permutation lines on the console");
+  app.add_option("--part", v.part,
+                 "makes slice K of N of the permutations into\n"
+                 "NAME.part-K-of-N (needs --step and --permutations)")
+      ->type_name("K/N");
+  app.add_flag("--merge", v.merge,
+               "writes the run's files from its parts\n"
+               "NAME.part-K-of-N (with the run's options)");
+  app.add_flag("--resume", v.resume,
+               "continues a stopped run from its run record and\n"
+               "result file (with the run's options)");
+  app.add_option("--seed", v.seed,
+                 "permutations from draw S x 10^8 of the stream\n"
+                 "(1 to 20), apart from every other seed's")
+      ->type_name("S");
   app.add_flag("--version", v.version, "the version");
   app.add_option("FILE", v.names, "names for the blank file names of lodscan.par")->type_name("");
 }
@@ -144,6 +163,29 @@ FixedGeneOption FixValue(const std::string& text) {
   return fix;
 }
 
+// K/N with 1 <= K <= N.
+PartOption PartValue(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  const auto whole = [](const std::string& t, int64_t& value) {
+    return !t.empty() && ParseIntegerField(t.data(), t.size(), false, INT4_LIMIT, value) == FieldStatus::Ok;
+  };
+  PartOption part;
+  if (slash == std::string::npos || !whole(text.substr(0, slash), part.k) || !whole(text.substr(slash + 1), part.n) ||
+      part.n < 1 || part.k < 1 || part.k > part.n) {
+    throw CommandLineError("--part " + text + ": a part is given as K/N with 1 <= K <= N, for example 2/8");
+  }
+  return part;
+}
+
+int32_t SeedValue(const std::string& text) {
+  int64_t value = 0;
+  if (text.empty() || ParseIntegerField(text.data(), text.size(), false, INT4_LIMIT, value) != FieldStatus::Ok ||
+      value < 1 || value > MAX_SEED) {
+    throw CommandLineError("--seed " + text + ": the seed is a whole number from 1 to " + std::to_string(MAX_SEED));
+  }
+  return static_cast<int32_t>(value);
+}
+
 ScanGrid GridValue(const std::string& text) {
   if (text == "markers") return ScanGrid::Markers;
   if (text == "default") return ScanGrid::Default;
@@ -160,6 +202,12 @@ void CheckCombination(const RunOptions& options) {
     throw CommandLineError("--permutations " + std::to_string(*options.permutations) +
                            " with --fix: there is no permutation test with fixed genes (their LODs are "
                            "conditional on them); give --permutations 0 or leave it out");
+  }
+  const int ways = (options.part ? 1 : 0) + (options.merge ? 1 : 0) + (options.resume ? 1 : 0);
+  if (ways > 1) throw CommandLineError("--part, --merge and --resume are given together: give one of them");
+  if (ways == 1 && (!options.step || !options.permutations)) {
+    const char* way = options.part ? "--part" : options.merge ? "--merge" : "--resume";
+    throw CommandLineError(std::string(way) + " needs the answers on the command line: give --step and --permutations");
   }
 }
 
@@ -189,6 +237,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (app.count("--permutations") > 0) cl.options.permutations = PermutationsValue(v.permutations);
   for (const std::string& fix : v.fix) cl.options.fix.push_back(FixValue(fix));
   if (app.count("--grid") > 0) cl.options.grid = GridValue(v.grid);
+  if (app.count("--part") > 0) cl.options.part = PartValue(v.part);
+  if (app.count("--seed") > 0) cl.options.seed = SeedValue(v.seed);
+  cl.options.merge = v.merge;
+  cl.options.resume = v.resume;
   CheckCombination(cl.options);
   cl.options.quiet = v.quiet;
   cl.options.names = v.names;

@@ -39,9 +39,9 @@ void AddInput(FieldTable& rows, const InputFileList& inputs, const char* role, c
   rows.Add(digestField, digest);
 }
 
-// Every row known when the result file opens. Throws std::invalid_argument for a value that
-// a row cannot hold (a file name with a tab or a line end).
-FieldTable FirstRows(const InputSession& session, const RunOptions& options, const RunInputs& in,
+}  // namespace
+
+FieldTable RunRecordRows(const InputSession& session, const RunOptions& options, const RunInputs& in,
                      const char* result) {
   FieldTable rows;
   rows.Add("format", RECORD_FORMAT);
@@ -64,7 +64,7 @@ FieldTable FirstRows(const InputSession& session, const RunOptions& options, con
   } else if (options.permutations) {
     rows.Add("permutations", std::to_string(*options.permutations));
   }
-  rows.Add("seed", "0");
+  rows.Add("seed", std::to_string(options.seed));
   const int32_t nfix = in.NFIX < MAX_FIX ? in.NFIX : MAX_FIX;
   for (int32_t j = 1; j <= nfix; ++j) rows.Add("fixed_group", j, std::to_string(in.FIXGRP[j]));
   for (int32_t j = 1; j <= nfix; ++j) rows.Add("fixed_position", j, RoundTripText(in.FIXPOS[j]));
@@ -72,6 +72,8 @@ FieldTable FirstRows(const InputSession& session, const RunOptions& options, con
   if (nfix > 0) rows.Add("fixed_source", in.fixedByOption ? "command line" : "control file");
   return rows;
 }
+
+namespace {
 
 [[noreturn]] void RecordFailure(const std::string& name, const std::string& description) {
   const std::string where = "WRITE(" + name + ")";
@@ -84,7 +86,7 @@ void WriteRecord(InputSession& session, const RunOptions& options, const RunInpu
   RefuseInputAsResult(session.inputs, session.out, name.c_str(), "RUN RECORD");
   FieldTable rows;
   try {
-    rows = FirstRows(session, options, in, result);
+    rows = RunRecordRows(session, options, in, result);
   } catch (const std::invalid_argument& fault) {
     RecordFailure(name, std::string("the run record cannot hold this row: ") + fault.what());
   }
@@ -107,18 +109,23 @@ std::string RunRecordName(const std::string& result) {
   return name.string();
 }
 
-void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in) {
+std::string ResultFileName(InputSession& session, const RunInputs& in) {
   char result[TEXT_LEN + 1];
   ResolveResultFile(session, in.RESFILE, TEXT_LEN, result);
-  const bool regular = !IsOtherThanRegularFile(result);
+  return result;
+}
+
+void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in,
+                         const std::string& result) {
+  const bool regular = !IsOtherThanRegularFile(result.c_str());
   const std::string effects = EffectsTableName(result);
   if (regular) {
     RefuseInputAsEffectsTable(session, effects);
-    WriteRecord(session, options, in, result);
+    WriteRecord(session, options, in, result.c_str());
   }
   std::FILE* file = nullptr;
   try {
-    file = OpenResolvedResult(session, result);
+    file = OpenResolvedResult(session, result.c_str());
   } catch (const RunEnd&) {
     if (session.out.record.IsOpen()) {
       const std::string name = session.out.record.Name();
@@ -127,7 +134,7 @@ void OpenResultAndRecord(InputSession& session, const RunOptions& options, const
     }
     throw;
   }
-  session.out.AttachResult(file, result);
+  session.out.AttachResult(file, result.c_str());
   if (regular) {
     RemoveEarlierEffectsTable(effects);
     session.out.effectsTable = effects;

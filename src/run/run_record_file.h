@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/field_table.h"
 #include "core/run_inputs.h"
 #include "input/input_session.h"
 #include "run/run_options.h"
@@ -15,8 +16,17 @@ namespace lodscan {
 // "x.run.tsv").
 std::string RunRecordName(const std::string& result);
 
-// Opens the result file and its run record, once the step is accepted. The result file's
-// name is resolved and checked first; the record's name is refused like the result file's
+// The result file's name: line 13 of the control file, or the name that stands for a blank
+// one (a FILE argument, else asked), once the step is accepted.
+std::string ResultFileName(InputSession& session, const RunInputs& in);
+
+// Every row of the run record known when the result file `result` opens. Throws
+// std::invalid_argument for a value that a row cannot hold (a file name with a tab or a
+// line end).
+FieldTable RunRecordRows(const InputSession& session, const RunOptions& options, const RunInputs& in,
+                         const char* result);
+
+// Opens the result file `result` (ResultFileName) and its run record. the record's name is refused like the result file's
 // when it is one of the inputs. The record is opened and its first rows written before the
 // result file is opened, so that a record that cannot be written ends the run with a
 // write error while the result file is still as it was; when the result file then cannot
@@ -25,6 +35,7 @@ std::string RunRecordName(const std::string& result);
 // effects table's name (effects_table.h) is refused, like the record's, when it leads to an
 // input, and once the result file is open an earlier table of that name is removed and
 // the name given to the output.
-void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in);
+void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in,
+                         const std::string& result);
 
 }  // namespace lodscan

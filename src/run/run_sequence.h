@@ -1,9 +1,15 @@
 // The main line of a run: inputs, trait transformation, fits, scan and permutation test.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "core/field_table.h"
 #include "core/run_inputs.h"
 #include "input/input_session.h"
+#include "permute/slices.h"
 #include "run/run_options.h"
+#include "run/stopped_run.h"
 
 namespace lodscan {
 
@@ -19,6 +25,25 @@ void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& opti
 // run record opened and attached to the session's output; when individuals were left out,
 // the record's `individuals` row counts those analysed.
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in);
+
+// The files a run reads or writes beside its inputs, found in the input stage: the result
+// file's name, the run record's first rows, and what --merge and --resume read before the
+// result file is replaced (the parts' slices; the stopped run). A --part opens no result
+// file and no run record.
+class Ranks;
+
+struct RunFiles {
+  bool writes = true;  // false on a rank other than the first of an MPI job: it writes no file
+  std::string result;
+  FieldTable record;
+  std::vector<SliceResult> parts;
+  StoppedRun stopped;
+};
+// With `answers` (a job of several ranks), the first rank's answers to the step question are
+// handed to the others.
+class SharedAnswers;
+void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in, RunFiles& files,
+                   SharedAnswers* answers = nullptr);
 
 // Runs the whole program with the command-line arguments; returns the exit status.
 int RunProgram(int argc, char** argv);

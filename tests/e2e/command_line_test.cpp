@@ -115,6 +115,18 @@ TEST(CommandLine, WrongCommandLineEndsWithStatusTwo) {
       {"--fix", "2@10", "--permutations", "5"},
       {"--permutations=1", "--fix=2@10"},
       {"--grid", "every"},
+      // --seed from 1 to 20; --part K/N with 1 <= K <= N; one of --part, --merge and
+      // --resume, each with both answers on the command line.
+      {"--seed", "0"},
+      {"--seed", "21"},
+      {"--seed", "x"},
+      {"--part", "3/2", "--step", "2.5", "--permutations", "4"},
+      {"--part", "0/2", "--step", "2.5", "--permutations", "4"},
+      {"--part", "2", "--step", "2.5", "--permutations", "4"},
+      {"--part", "1/2", "--permutations", "4"},
+      {"--merge", "--step", "2.5"},
+      {"--resume"},
+      {"--merge", "--resume", "--step", "2.5", "--permutations", "4"},
   };
   for (const auto& args : lines) {
     Sandbox box;

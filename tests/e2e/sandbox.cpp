@@ -82,7 +82,13 @@ ProgramRun Sandbox::Run(const std::string& input, const std::vector<std::string>
                         const std::vector<EnvSetting>& env) const {
   Write(".stdin", input);
   std::string command = "cd ";
-  command.append(Quote(dir_)).append(" && ").append(EnvCommands(env)).append(Quote(LODSCAN_EXE));
+  command.append(Quote(dir_)).append(" && ").append(EnvCommands(env));
+  // LODSCAN_TEST_LAUNCHER runs the program under a launcher, e.g. "mpirun -n 2" for the
+  // MPI build: the same bytes are expected.
+  if (const char* launcher = std::getenv("LODSCAN_TEST_LAUNCHER"); launcher != nullptr && *launcher != '\0') {
+    command.append(launcher).append(" ");
+  }
+  command.append(Quote(LODSCAN_EXE));
   for (const auto& a : args) command.append(" ").append(Quote(a));
   command += " < .stdin > .stdout 2> .stderr";
   const int raw = std::system(command.c_str());

@@ -16,7 +16,11 @@ namespace {
 void Report(const ReportOptions& options, std::ostream& out) {
   const ReportInputs in = ResolveInputs(options);
   RunRecord record = ReadRunRecord(in.resultFile);
-  if (IsStudy(in.resultFile, record)) return ReportStudy(options, in, record, out);
+  if (IsStudy(in.resultFile, record)) {
+    if (!options.pool.empty()) throw toolkit::UsageError("--pool is for the result file of one trait: " + in.resultFile +
+                                                         " is a run of many traits");
+    return ReportStudy(options, in, record, out);
+  }
   for (const auto& [given, option] : {std::pair{&options.trait, "--trait"}, {&options.traitPositions, "--trait-positions"}})
     if (!given->empty())
       throw toolkit::UsageError(std::string(option) + " is for a run of many traits (lodscan --traits): " +

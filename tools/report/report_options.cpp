@@ -95,6 +95,7 @@ void AddReportOptions(CLI::App& app, ReportOptions& options) {
   app.add_option("--drop", options.drop, "the LOD drop of an interval")->check(NotEmpty());
   app.add_option("--trait", options.trait, "one trait of a run of many")->check(NotEmpty());
   app.add_option("--trait-positions", options.traitPositions, "the traits' own positions")->check(NotEmpty());
+  app.add_option("--pool", options.pool, "runs whose permutation maxima are pooled")->expected(1, -1);
   app.add_option("files", options.files, "RESULTFILE [DATAFILE]");
 }
 
@@ -127,6 +128,7 @@ std::string ReportUsage() {
   return "Usage: lodscan-report [-o FILE.svg|.png|.pdf] [--size WxH] [--tsv DIR]\n"
          "       [--chr LIST] [--alpha LIST] [--interval stretch|lodint|bayes] [--drop D]\n"
          "       [--trait NAME] [--trait-positions FILE] [RESULTFILE [DATAFILE]]\n"
+         "       [--pool RESULTFILE...]\n"
          "\n"
          "Summarises a lodscan run and draws its LOD profile.\n"
          "\n"
@@ -141,7 +143,9 @@ std::string ReportUsage() {
          "chromosomes when the folder holds a subset of the genome; provisional when the\n"
          "run stopped before its last permutation), and for each scanned group its peak,\n"
          "the marker there, its interval and p-value. With fixed genes the LODs are those\n"
-         "of a gene at the position given the fixed genes.\n"
+         "of a gene at the position given the fixed genes. --pool adds the permutation\n"
+         "maxima of other finished runs of the same inputs and options whose draws do not\n"
+         "overlap (lodscan --seed), refusing the others by name.\n"
          "\n"
          "The picture's title is the trait's name from the data file's title line (as\n"
          "lodscan-import writes it), else that line, else the result file's name. Peaks\n"

@@ -20,6 +20,7 @@ struct ReportOptions {
   std::string drop;                // --drop D; empty: 1.5
   std::string trait;               // --trait NAME: one trait of a run of many; empty: the whole study
   std::string traitPositions;      // --trait-positions FILE; empty: traits in their order
+  std::vector<std::string> pool;   // --pool FILE...: result files whose permutation maxima are pooled
 };
 
 // The page size of --size: "WIDTHxHEIGHT", or "WIDTH" with the height at `heightShare` of

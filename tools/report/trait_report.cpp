@@ -1,6 +1,8 @@
 // The report of one trait's result file: its summary, tables and LOD profile picture.
 #include "report/trait_report.h"
 
+#include "report/pooled_runs.h"
+
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -70,6 +72,14 @@ void TakeStudyMaxima(ResultFile& result, const TraitRun& run) {
                            result.permutationMaxima[k], maxima[k]));
 }
 
+// The runs pooled, each with its seed and permutations.
+std::string PoolText(const Pool& pool) {
+  std::string text = fmt::format("Pooled: the permutation maxima of {} runs, {} in all:", pool.runs.size(),
+                                 pool.Permutations());
+  for (const PooledRun& run : pool.runs) text += fmt::format("\n  {} (seed {}, {})", run.file, run.seed, run.permutations);
+  return text + "\n";
+}
+
 }  // namespace
 
 void ReportTrait(const ReportOptions& options, const TraitRun& run, std::ostream& out) {
@@ -90,6 +100,7 @@ void ReportTrait(const ReportOptions& options, const TraitRun& run, std::ostream
   }
   const MarkerMap* mapOrNull = map ? &*map : nullptr;
   const RunFiles files = ReadRunFiles(run, result, mapOrNull);
+  const Pool pool = options.pool.empty() ? Pool{} : PoolRuns(result, options.pool);
   RunFacts facts{&run.record, &files.manifest, FixedGenesLod(result, run.record), {}, &files.effects};
   if (!chromosomes.empty()) facts.chosen = ChooseGroups(chromosomes, files.manifest, mapOrNull);
   if (facts.fixedGenesLod) SubtractLod(result, *facts.fixedGenesLod);
@@ -100,7 +111,9 @@ void ReportTrait(const ReportOptions& options, const TraitRun& run, std::ostream
   scene.scale = page.scale;
   toolkit::WriteFileWhole(run.picture, RenderScene(scene, format));
   if (!options.tsv.empty()) WriteResultTables(options.tsv, result, analysis);
-  out << FormatSummary(result, mapOrNull, analysis) << "\nPicture: " << run.picture << "\n";
+  out << FormatSummary(result, mapOrNull, analysis);
+  if (!pool.runs.empty()) out << "\n" << PoolText(pool);
+  out << "\nPicture: " << run.picture << "\n";
   if (!options.tsv.empty()) out << "Tables: " << options.tsv << "/{profile,peaks,thresholds,permutations}.tsv\n";
 }
 
