@@ -3,7 +3,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 #include "input/numeric_field.h"
+#include "run/trait_list.h"
 
 #ifndef LODSCAN_VERSION
 #define LODSCAN_VERSION "unknown"
@@ -53,6 +56,9 @@ struct Values {
   std::string permutations;
   std::vector<std::string> fix;
   std::string grid;
+  std::string traits;
+  std::string minLod;
+  bool profiles = false;
   bool quiet = false;
   bool version = false;
   std::vector<std::string> names;
@@ -72,6 +78,14 @@ void Declare(CLI::App& app, Values& v) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--grid", v.grid, "every marker's position scanned beside the steps")
       ->type_name("markers");
+  app.add_option("--traits", v.traits,
+                 "the traits analysed in one run: all, 1-1000,\n"
+                 "3,7,9 or 1-5,9 (data file columns); writes\n"
+                 "NAME.peaks.tsv (and NAME.maxima.tsv)")
+      ->type_name("LIST");
+  app.add_option("--min-lod", v.minLod, "with --traits: the least peak LOD in NAME.peaks.tsv\n(default 3)")
+      ->type_name("L");
+  app.add_flag("--profiles", v.profiles, "with --traits: each trait's result file NAME.trait-T.res");
   app.add_flag("--quiet", v.quiet, "no position or permutation lines on the console");
   app.add_flag("--version", v.version, "the version");
   app.add_option("FILE", v.names, "names for the blank file names of lodscan.par")->type_name("");
@@ -144,6 +158,15 @@ FixedGeneOption FixValue(const std::string& text) {
   return fix;
 }
 
+double MinLodValue(const std::string& text) {
+  double value = 0.0;
+  if (text.empty() || ParseRealField(text.data(), text.size(), false, 0, 0, value) != FieldStatus::Ok ||
+      !std::isfinite(value)) {
+    throw CommandLineError("--min-lod " + text + ": the least LOD must be a number");
+  }
+  return value;
+}
+
 ScanGrid GridValue(const std::string& text) {
   if (text == "markers") return ScanGrid::Markers;
   if (text == "default") return ScanGrid::Default;
@@ -189,6 +212,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (app.count("--permutations") > 0) cl.options.permutations = PermutationsValue(v.permutations);
   for (const std::string& fix : v.fix) cl.options.fix.push_back(FixValue(fix));
   if (app.count("--grid") > 0) cl.options.grid = GridValue(v.grid);
+  if (app.count("--traits") > 0) {
+    if (std::string fault = TraitListFault(v.traits); !fault.empty()) throw CommandLineError("--traits " + v.traits + ": " + fault);
+    cl.options.traits = v.traits;
+  }
+  if (app.count("--min-lod") > 0) cl.options.minLod = MinLodValue(v.minLod);
+  cl.options.profiles = v.profiles;
+  if (!cl.options.traits && (app.count("--min-lod") > 0 || v.profiles)) {
+    throw CommandLineError(std::string(v.profiles ? "--profiles" : "--min-lod") +
+                           " belongs to a run of several traits: give --traits LIST too");
+  }
   CheckCombination(cl.options);
   cl.options.quiet = v.quiet;
   cl.options.names = v.names;

@@ -53,7 +53,10 @@ bool PositiveNumber(const std::string& text, double& value) {
   return end == text.c_str() + text.size() && std::isfinite(value) && value > 0.0;
 }
 
+}  // namespace
+
 void ReadTraitScale(Output& out, const std::string& manifest, const FieldTable& table, RunInputs& in) {
+  in.traitScale = TraitScale{};
   const int64_t c = in.ITRAIT;
   if (const FieldRow* unit = table.Find("trait_unit", c); unit != nullptr && unit->value != MISSING) {
     in.traitScale.unit = unit->value;
@@ -71,11 +74,9 @@ void ReadTraitScale(Output& out, const std::string& manifest, const FieldTable& 
   in.traitScale.scale = transform != nullptr && transform->value == "log" ? EffectScale::Log10 : EffectScale::Measured;
 }
 
-}  // namespace
-
-void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest) {
+std::optional<FieldTable> ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest) {
   std::error_code error;
-  if (!std::filesystem::exists(manifest, error)) return;
+  if (!std::filesystem::exists(manifest, error)) return std::nullopt;
   const std::string unused = manifest + " is not used for the cross and the trait's scale: ";
   const std::string fallback = "; the cross is analysed as a backcross, and effects are on the analysed scale";
   std::ifstream file(manifest, std::ios::binary);
@@ -83,15 +84,16 @@ void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string&
   text << file.rdbuf();
   if (!file) {
     Warn(session.out, unused + "it cannot be read" + fallback);
-    return;
+    return std::nullopt;
   }
   const std::variant<FieldTable, FieldTableFault> table = ParseFieldTable(text.str());
   if (const auto* fault = std::get_if<FieldTableFault>(&table)) {
     Warn(session.out, unused + "line " + std::to_string(fault->line) + ": " + fault->what + fallback);
-    return;
+    return std::nullopt;
   }
   ReadCross(session.out, manifest, std::get<FieldTable>(table), in);
   ReadTraitScale(session.out, manifest, std::get<FieldTable>(table), in);
+  return std::get<FieldTable>(table);
 }
 
 }  // namespace lodscan

@@ -24,6 +24,9 @@ struct RunOptions {
   std::vector<FixedGeneOption> fix;     // --fix: the fixed genes, in place of control-file lines 15-17
   ScanGrid grid = ScanGrid::Default;    // --grid: the scan's positions
   bool quiet = false;                   // --quiet: no position and permutation lines on the console
+  std::optional<std::string> traits;    // --traits LIST: the traits analysed in one run (trait_list.h)
+  double minLod = 3.0;                  // --min-lod L: the least peak LOD of a row of NAME.peaks.tsv
+  bool profiles = false;                // --profiles: each trait's result file NAME.trait-T.res
   std::vector<std::string> names;       // the file names, for blank names of the control file
 };
 

@@ -42,7 +42,7 @@ void AddInput(FieldTable& rows, const InputFileList& inputs, const char* role, c
 // Every row known when the result file opens. Throws std::invalid_argument for a value that
 // a row cannot hold (a file name with a tab or a line end).
 FieldTable FirstRows(const InputSession& session, const RunOptions& options, const RunInputs& in,
-                     const char* result) {
+                     const char* result, const ListedTraits* listed) {
   FieldTable rows;
   rows.Add("format", RECORD_FORMAT);
   rows.Add("program", Program());
@@ -51,7 +51,14 @@ FieldTable FirstRows(const InputSession& session, const RunOptions& options, con
   AddInput(rows, session.inputs, "DATA FILE", "data_file", "data_sha256");
   AddInput(rows, session.inputs, "PARAMETER FILE", "parameter_file", "parameter_sha256");
   rows.Add("result_file", result);
-  rows.Add("trait", std::to_string(in.ITRAIT));
+  if (listed == nullptr) {
+    rows.Add("trait", std::to_string(in.ITRAIT));
+  } else {
+    rows.Add("traits", options.traits.value_or(""));
+    for (std::size_t k = 0; k < listed->columns.size(); ++k) rows.Add("trait", listed->columns[k], listed->names[k]);
+    rows.Add("min_lod", RoundTripText(options.minLod));
+    rows.Add("profiles", options.profiles ? "TRUE" : "FALSE");
+  }
   // A folder whose manifest names its population; without one the cross is a backcross.
   if (in.crossNamed) rows.Add("cross", CrossCode(in.cross));
   rows.Add("step", RoundTripText(in.SCANSTEP));
@@ -78,12 +85,13 @@ FieldTable FirstRows(const InputSession& session, const RunOptions& options, con
 }
 
 // The record's first rows written, when they can all be written, into a new record.
-void WriteRecord(InputSession& session, const RunOptions& options, const RunInputs& in, const char* result) {
+void WriteRecord(InputSession& session, const RunOptions& options, const RunInputs& in, const char* result,
+                 const ListedTraits* listed = nullptr) {
   const std::string name = RunRecordName(result);
   RefuseInputAsResult(session.inputs, session.out, name.c_str(), "RUN RECORD");
   FieldTable rows;
   try {
-    rows = FirstRows(session, options, in, result);
+    rows = FirstRows(session, options, in, result, listed);
   } catch (const std::invalid_argument& fault) {
     RecordFailure(name, std::string("the run record cannot hold this row: ") + fault.what());
   }
@@ -106,7 +114,16 @@ std::string RunRecordName(const std::string& result) {
   return name.string();
 }
 
-void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in) {
+std::string OpenRecordOfTraits(InputSession& session, const RunOptions& options, const RunInputs& in,
+                               const ListedTraits& listed) {
+  char result[TEXT_LEN + 1];
+  ResolveResultFile(session, in.RESFILE, TEXT_LEN, result);
+  if (IsOtherThanRegularFile(result)) return {};
+  WriteRecord(session, options, in, result, &listed);
+  return result;
+}
+
+std::string OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in) {
   char result[TEXT_LEN + 1];
   ResolveResultFile(session, in.RESFILE, TEXT_LEN, result);
   const bool regular = !IsOtherThanRegularFile(result);
@@ -127,10 +144,10 @@ void OpenResultAndRecord(InputSession& session, const RunOptions& options, const
     throw;
   }
   session.out.AttachResult(file, result);
-  if (regular) {
-    RemoveEarlierEffectsTable(effects);
-    session.out.effectsTable = effects;
-  }
+  if (!regular) return {};
+  RemoveEarlierEffectsTable(effects);
+  session.out.effectsTable = effects;
+  return result;
 }
 
 }  // namespace lodscan

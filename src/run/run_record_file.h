@@ -2,7 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/run_inputs.h"
 #include "input/input_session.h"
@@ -24,7 +26,22 @@ std::string RunRecordName(const std::string& result);
 // as /dev/null, a pipe) gets no record. Both are attached to the session's output. The
 // effects table's name (effects_table.h) is refused, like the record's, when it leads to an
 // input, and once the result file is open an earlier table of that name is removed and
-// the name given to the output.
-void OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in);
+// the name given to the output. Returns the result file's name, empty when it is not a
+// regular file.
+std::string OpenResultAndRecord(InputSession& session, const RunOptions& options, const RunInputs& in);
+
+// The traits of a run of several traits: their data file columns and names.
+struct ListedTraits {
+  std::vector<int32_t> columns;
+  std::vector<std::string> names;
+};
+
+// A run of several traits writes no result file: its name is resolved and checked as above
+// and returned, and the run record opened beside it, with `traits` 0 (the list as given), a
+// `trait` row per listed trait (its name), `min_lod` and `profiles` in place of `trait` 0.
+// A result file name that is not a regular file gets no record, and the name returned is
+// empty: the run then writes no table.
+std::string OpenRecordOfTraits(InputSession& session, const RunOptions& options, const RunInputs& in,
+                               const ListedTraits& listed);
 
 }  // namespace lodscan

@@ -32,6 +32,9 @@
 #include "run/fixed_genes_fit.h"
 #include "run/folder_manifest.h"
 #include "run/genome_scan.h"
+#include "run/many_traits.h"
+#include "run/trait_analysis.h"
+#include "run/trait_list.h"
 #include "run/group_names.h"
 #include "run/missing_trait.h"
 #include "run/peak_effects.h"
@@ -45,107 +48,6 @@ namespace lodscan {
 
 namespace {
 
-// The state that passes from fit to fit along the run, and where the fits come from.
-struct RunFits {
-  InputSession& session;
-  const RunOptions& options;
-  const RunInputs& in;
-  const ScanPlan& plan;
-  FitSource& fits;
-  WorkerPool* pool;  // null: one thread
-  CarriedFit carried;
-};
-
-// The no-QTL model fitted from what the last fit handed on; returns LH0.
-double FitWithoutQtl(RunFits& run, const TraitColumn& y, int64_t nfree) {
-  const FitOutcome fit = run.fits.NullFit(y, run.carried, nfree);
-  ReportFitStop(run.session.out, fit.stop);
-  run.carried = fit.carried;
-  return fit.LH;
-}
-
-LikelihoodMode ModeOfRun();
-
-// The scan's positions as the fits place their gene.
-std::vector<ScanPlace> PlacesOf(const ScanPlan& plan) {
-  std::vector<ScanPlace> places;
-  places.reserve(plan.positions.size());
-  for (const ScanPosition& at : plan.positions) places.push_back({at.g, at.scanpos});
-  return places;
-}
-
-// LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
-// the bounds' seconds include the plan's, made before the first permutation.
-void WriteTotals(const PermutationTotals& t, double planSeconds) {
-  const char* stats = std::getenv("LODSCAN_STATS");
-  if (stats == nullptr || std::string(stats) != "1") return;
-  const double per = t.permutations > 0 ? static_cast<double>(t.positionFits) / static_cast<double>(t.permutations) : 0.0;
-  std::fprintf(stderr,
-               "lodscan: permutations %lld, position fits besides the refits %lld (%.2f per permutation), positions "
-               "passed over %lld, seconds in bounds %.4f (plan %.4f), in fits %.4f\n",
-               static_cast<long long>(t.permutations), static_cast<long long>(t.positionFits), per,
-               static_cast<long long>(t.passedOver), t.boundSeconds + planSeconds, planSeconds, t.fitSeconds);
-  std::fflush(stderr);
-}
-
-// Each permutation refits the no-QTL model from where the last fit left X, STEP and ITER,
-// and scans silently; its maximum LOD is the permutation's line. Quiet output leaves out
-// the console's lines of every permutation, its LH NOT LINKED line too. On a terminal,
-// standard error shows how far the test has come.
-void RunPermutationTest(RunFits& run) {
-  Output& out = run.session.out;
-  const int32_t nperm = AskPermutations(run.session, run.options.permutations);
-  if (!run.options.permutations) out.record.Add("permutations", std::to_string(nperm));
-  if (nperm <= 0) return;
-  // What the silent scans' bounds need is made once, before the first permutation.
-  const LikelihoodMode mode = ModeOfRun();
-  std::vector<ScanPlace> places = PlacesOf(run.plan);
-  const auto planStart = std::chrono::steady_clock::now();
-  std::shared_ptr<const PassOverPlan> passing = MakePassOverPlan(run.in, mode, places, run.in.ITRAIT);
-  const double planSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - planStart).count();
-  PermutationTest test(run.in, std::move(places), mode, std::move(passing), run.pool);
-  ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, nperm);
-  const PermutationRange range{1, nperm, run.in.ITRAIT, RandomStream{}, run.carried};
-  test.Run(range, [&](const PermutationOutcome& o) {
-    ReportFitStop(out, o.refitStop);
-    progress.BeforeConsole();
-    if (!out.quiet) WriteNullFitConsoleLine(out, o.LH0);
-    ReportFitStop(out, o.scanStop);
-    run.carried = o.carried;
-    progress.BeforeConsole();
-    WritePermutationLine(out, static_cast<int32_t>(o.perm), o.LHMAX, o.LH0);
-    if (o.perm < nperm) progress.Update(o.perm);
-  });
-  out.Flush();
-  WriteTotals(test.Totals(), planSeconds);
-}
-
-// How the searches compare likelihoods: from fast values with bounds, exact where these
-// cannot decide; LODSCAN_EXACT=1 makes every value exactly (the plain reference path), and
-// LODSCAN_CHECK_FAST=1 makes both and stops at once if a bound is broken.
-LikelihoodMode ModeOfRun() {
-  const char* exact = std::getenv("LODSCAN_EXACT");
-  if (exact != nullptr && std::string(exact) == "1") return LikelihoodMode::Exact;
-  const char* check = std::getenv("LODSCAN_CHECK_FAST");
-  if (check != nullptr && std::string(check) == "1") return LikelihoodMode::Checked;
-  return LikelihoodMode::Fast;
-}
-
-// The genotype effect at every group's peak of the real data's scan, beside the result file.
-void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn& y, const ScanPeaks& peaks) {
-  const std::string& name = session.out.effectsTable;
-  if (name.empty()) return;
-  const GroupNames names = NamesOfGroups(in, MANIFEST_NAME, session.data.name);
-  WriteEffectsTable(name, EffectsTableText(in, EffectsAtPeaks(in, y, peaks.Peaks(), names)));
-}
-
-// One thread: every fit made in turn on the main thread, no worker started.
-std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
-                                         WorkerPool* pool) {
-  const LikelihoodMode mode = ModeOfRun();
-  return pool == nullptr ? SerialFits(in, mode) : ParallelFits(in, plan, *pool, mode);
-}
-
 int ThreadsOfRun() {
   std::string warning;
   const int threads = ThreadCount(std::getenv("LODSCAN_THREADS"), std::thread::hardware_concurrency(), warning);
@@ -156,9 +58,23 @@ int ThreadsOfRun() {
   return threads;
 }
 
-void Run(InputSession& session, const RunOptions& options, RunInputs& in, int threads) {
-  if (const char* problem = FloatingPointProblem()) MathError(problem);
-  ReadRunInputs(session, options, in);
+// The rest of the input stage once the files are read: the individuals without a value of
+// the analysed trait left out, the trait transformed, the step asked, the result file and
+// its run record opened.
+std::string FinishInputStage(InputSession& session, const RunOptions& options, RunInputs& in) {
+  const int32_t dropped = DropMissingTrait(session, in);
+  TransformTrait(session.out, in);
+  in.grid = options.grid;
+  AskScanStep(session, options.step, in);
+  const std::string result = OpenResultAndRecord(session, options, in);
+  if (dropped > 0) session.out.record.Add("individuals", std::to_string(in.NIND));
+  return result;
+}
+
+// A run of one trait: line 14's, or the one trait of --traits (whose tables are written too).
+void RunOneTrait(InputSession& session, const RunOptions& options, RunInputs& in, int threads,
+                 const std::optional<FieldTable>& manifest) {
+  const std::string result = FinishInputStage(session, options, in);
   Output& out = session.out;
   // The fixed genes' own fit, for the run record alone: it writes no line.
   if (in.NFIX > 0) {
@@ -174,21 +90,32 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   // makes its own matrix products, with the library loaded before any thread starts.
   LoadMatrixProducts();
   const std::unique_ptr<WorkerPool> pool = threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
-  const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, plan, pool.get());
-  RunFits run{session, options, inputs, *plan, *fits, pool.get(), StartOfRun(inputs)};
-  const std::shared_ptr<const TraitColumn> y = RealTrait(inputs);
-  // The run's first search counts the free flags as the file gives them.
-  const double LH0 = FitWithoutQtl(run, *y, inputs.NFREE_FILE);
-  WriteNullFitConsoleLine(out, LH0);
-  WriteNullFitResultLine(out, LH0, run.carried.point.X);
-  ScanPeaks peaks;
-  const double LHMAX = GenomeScan(out, inputs, *plan, *y, LH0, run.carried, run.fits, &peaks);
-  WriteMaximumLine(out, LHMAX, LH0);
-  WriteEffects(session, inputs, *y, peaks);
-  if (inputs.NFIX == 0) RunPermutationTest(run);
+  TraitFindings findings;
+  AnalyseTrait(session, options, inputs, plan, pool.get(), options.traits ? &findings : nullptr);
   out.CloseResult();
+  if (options.traits && !result.empty()) {
+    WriteStudyTables(inputs, session.data.name, result, options, {inputs.ITRAIT},
+                     {TraitName(manifest, inputs.ITRAIT)}, {findings}, *plan);
+  }
   out.record.Add("complete", "TRUE");
   out.record.Close();
+}
+
+void Run(InputSession& session, const RunOptions& options, RunInputs& in, int threads) {
+  if (const char* problem = FloatingPointProblem()) MathError(problem);
+  const std::optional<FieldTable> manifest = ReadInputFiles(session, in, options);
+  if (options.traits) {
+    const std::vector<int32_t> columns = ListedTraitColumns(session, in, *options.traits, manifest);
+    if (columns.size() > 1) {
+      RunTraits(session, options, in, columns, manifest, threads);
+      return;
+    }
+    if (in.ITRAIT != columns.front()) {
+      in.ITRAIT = columns.front();
+      if (manifest) ReadTraitScale(session.out, MANIFEST_NAME, *manifest, in);
+    }
+  }
+  RunOneTrait(session, options, in, threads, manifest);
 }
 
 // The console is flushed before the report, so that both keep their order on one terminal.
@@ -233,8 +160,10 @@ int RunWithOptions(const RunOptions& options) {
 
 }  // namespace
 
-void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options) {
+std::optional<FieldTable> ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options) {
   ReadControlHead(session, in);
+  // --traits takes the place of line 14 (its smallest column for the checks of the files).
+  if (options.traits) in.ITRAIT = FirstListedTrait(*options.traits);
   // --fix takes the place of lines 15-17, which are then not read.
   if (options.fix.empty()) {
     ReadFixedGeneCount(session, in);
@@ -250,17 +179,12 @@ void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& opti
   } else {
     PlaceFixOption(session, options.fix, in);
   }
-  ReadFolderManifest(session, in, MANIFEST_NAME);
+  return ReadFolderManifest(session, in, MANIFEST_NAME);
 }
 
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
   ReadInputFiles(session, in, options);
-  const int32_t dropped = DropMissingTrait(session, in);
-  TransformTrait(session.out, in);
-  in.grid = options.grid;
-  AskScanStep(session, options.step, in);
-  OpenResultAndRecord(session, options, in);
-  if (dropped > 0) session.out.record.Add("individuals", std::to_string(in.NIND));
+  FinishInputStage(session, options, in);
 }
 
 int RunProgram(int argc, char** argv) {
