@@ -28,22 +28,43 @@ inline constexpr std::size_t PASS_OVER_MEMORY = std::size_t{256} << 20;
 // it they are made again for each batch, a block of positions at a time, in at most this much.
 inline constexpr std::size_t DENSE_COLUMNS_MEMORY = std::size_t{64} << 20;
 
-// The scan's positions in order, and what their bounds need that depends only on the
-// genotypes, the map and the values (not the order) of the run's trait: made once per run.
-struct PassOverPlan {
+// What the bounds at the scan's positions need that depends only on the genotypes, the map
+// and the parameter file, not on the trait: the same for every trait analysed on the same
+// individuals, made once for them.
+struct PositionTables {
   BoundColumns columns;
-  int32_t n = 0;  // individuals
-  std::vector<ScanPlace> positions;
+  int32_t n = 0;                       // individuals
+  int32_t varying = 0;                 // varying columns of every position (the run's powers)
   std::vector<PositionGroups> groups;  // per position
   LargeTable<uint16_t> groupOf;        // per position, the individuals' groups: 0..n at p * (n + 1)
-  TraitBoundTerms terms;               // of the run's trait
   LargeTable<float> dense;             // every position's dense columns, or empty (made per block)
   int64_t blockPositions = 1;          // positions per block of a batch's product
 
-  int64_t Blocks() const;
   // Position p's individuals' groups, group(1..n).
   const uint16_t* GroupsOf(std::size_t p) const;
 };
+
+// The scan's positions in order, the tables of their individuals (shared by the traits of
+// the same individuals), and the terms of the run's trait (what depends on its values, not
+// their order).
+struct PassOverPlan {
+  std::vector<ScanPlace> positions;
+  std::shared_ptr<const PositionTables> tables;
+  TraitBoundTerms terms;  // of the run's trait
+
+  int64_t Blocks() const;
+  const uint16_t* GroupsOf(std::size_t p) const { return tables->GroupsOf(p); }
+};
+
+// The tables of the individuals of `in` at `positions`, or null when the premises that do not
+// depend on the trait fail (the list below but for the start's value, which does).
+std::shared_ptr<const PositionTables> MakePositionTables(const RunInputs& in, LikelihoodMode mode,
+                                                         const std::vector<ScanPlace>& positions);
+
+// The plan of trait column `trait` of `in` over tables made for the same individuals and
+// positions, or null when the trait's premises fail.
+std::shared_ptr<const PassOverPlan> PlanOfTrait(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                std::vector<ScanPlace> positions, int32_t trait);
 
 // The plan for trait column `trait`, or null when the run's premises do not prove that
 // passing over is safe: the exact mode, fixed genes, a parameter count outside 9..30, a

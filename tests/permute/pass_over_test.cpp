@@ -71,9 +71,9 @@ TEST_F(PassOver, PremisesOfTheRun) {
     ASSERT_EQ(plan != nullptr, c.planned);
     if (!plan) continue;
     for (int d = 0; d < 4; ++d) {
-      EXPECT_EQ(plan->columns.degree[d], std::find(c.degrees.begin(), c.degrees.end(), d) != c.degrees.end()) << d;
+      EXPECT_EQ(plan->tables->columns.degree[d], std::find(c.degrees.begin(), c.degrees.end(), d) != c.degrees.end()) << d;
     }
-    EXPECT_EQ(static_cast<double>(plan->columns.coefficientBound), c.coefficientBound);
+    EXPECT_EQ(static_cast<double>(plan->tables->columns.coefficientBound), c.coefficientBound);
     EXPECT_EQ(plan->positions.size(), 16u);  // 0..30 and 0..40 by 5
   }
   EXPECT_EQ(PlanOf(in, LikelihoodMode::Exact), nullptr);
@@ -116,7 +116,7 @@ TEST(PassOverBatch, BlocksOfAnySizeGiveTheBoundsAndTheSameMaximum) {
   const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 1.0);
   const std::shared_ptr<const PassOverPlan> plan = PlanOf(*in, LikelihoodMode::Checked);
   ASSERT_NE(plan, nullptr);
-  ASSERT_FALSE(plan->dense.empty());
+  ASSERT_FALSE(plan->tables->dense.empty());
   const std::size_t P = plan->positions.size();
 
   const int32_t n = in->NIND;
@@ -131,8 +131,10 @@ TEST(PassOverBatch, BlocksOfAnySizeGiveTheBoundsAndTheSameMaximum) {
   const std::vector<float> kept = LeastOf(*plan, pointers);
   for (const int64_t blockPositions : {1, 7, 64}) {
     PassOverPlan blocks = *plan;
-    blocks.dense.clear();
-    blocks.blockPositions = blockPositions;
+    auto tables = std::make_shared<PositionTables>(*plan->tables);
+    tables->dense.clear();
+    tables->blockPositions = blockPositions;
+    blocks.tables = tables;
     const std::vector<float> made = LeastOf(blocks, pointers);
     ASSERT_EQ(made.size(), kept.size());
     for (std::size_t j = 0; j < kept.size(); ++j) {
