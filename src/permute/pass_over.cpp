@@ -261,6 +261,8 @@ std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, Likeli
   return PlanOfTrait(in, std::move(tables), std::move(positions), trait);
 }
 
+float PassingThreshold(const PassOverPlan& plan, double value) { return FloatUp(PassingLeast(value, plan)); }
+
 void StartBatch(const PassOverPlan& plan, const double* const* traits, int32_t count, BatchBounds& batch) {
   const std::size_t n = static_cast<std::size_t>(plan.terms.n);
   batch.count = count;

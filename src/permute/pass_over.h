@@ -83,6 +83,11 @@ struct BatchBounds {
   std::vector<float> least;  // count x positions
 };
 
+// The threshold on a least of the plan that passes a position over below `value`: a position
+// whose least lies above it has a bound on its exact log10 likelihood below `value`. Held as
+// the 4-byte real at or above the threshold, so that a least above it lies above the threshold.
+float PassingThreshold(const PassOverPlan& plan, double value);
+
 // The right-hand side of permutations traits[0..count) (their TRAIT tables, 1..n): made
 // before the blocks' products, which share it.
 void StartBatch(const PassOverPlan& plan, const double* const* traits, int32_t count, BatchBounds& batch);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -147,7 +148,7 @@ struct StudyRun {
 
 // Trait t analysed as its own run would, its result file and effects table written with
 // --profiles. A stop met by the trait shows the trait's console lines and ends the run.
-TraitFindings AnalyseListedTrait(StudyRun& run, const RunInputs& in, int32_t t,
+TraitFindings AnalyseListedTrait(StudyRun& run, const RunInputs& in, int32_t t, const StudyTrait& study,
                                  const std::function<void(int64_t)>& permutationDone) {
   TraitConsole console;
   TraitFindings findings;
@@ -167,7 +168,7 @@ TraitFindings AnalyseListedTrait(StudyRun& run, const RunInputs& in, int32_t t,
     RemoveEarlierEffectsTable(out.effectsTable);
   }
   try {
-    AnalyseTrait(session, run.traitOptions, in, run.plan, run.pool, &findings, permutationDone);
+    AnalyseTrait(session, run.traitOptions, in, run.plan, run.pool, &findings, permutationDone, &study);
     out.CloseResult();
   } catch (const RunEnd&) {
     out.Flush();
@@ -192,6 +193,22 @@ void RefuseInputsAsTables(InputSession& session, const std::string& result, cons
     RefuseInputAsResult(session.inputs, session.out, res.c_str(), "RESULT FILE");
     RefuseInputAsResult(session.inputs, session.out, effects.c_str(), "EFFECTS TABLE");
   }
+}
+
+// LODSCAN_STATS=1: one line of totals on standard error once every trait is analysed.
+void WriteStudyTotals(const std::vector<TraitFindings>& findings, std::size_t groups, double seconds) {
+  const char* stats = std::getenv("LODSCAN_STATS");
+  if (stats == nullptr || std::string(stats) != "1") return;
+  long long bounded = 0, passed = 0;
+  for (const TraitFindings& f : findings) {
+    if (f.groupsPassed < 0) continue;
+    ++bounded;
+    passed += f.groupsPassed;
+  }
+  std::fprintf(stderr,
+               "lodscan: traits %zu, scanned by their bounds %lld, groups passed over %lld of %lld, seconds %.3f\n",
+               findings.size(), bounded, passed, bounded * static_cast<long long>(groups), seconds);
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -269,11 +286,18 @@ void RunTraits(InputSession& session, const RunOptions& options, RunInputs& in, 
   out.Flush();
   const int64_t per = int64_t{nperm} + 1;
   const int64_t total = per * static_cast<int64_t>(columns.size());
-  ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, total, ProgressDisplay::Clock::now(),
+  using Clock = ProgressDisplay::Clock;
+  const Clock::time_point start = Clock::now();
+  ProgressDisplay progress(out, isatty(2) ? stderr : nullptr, total, start,
                            [nperm](int64_t done, int64_t all, double seconds) {
                              return TraitsProgressText(done, all, seconds, nperm);
                            });
   TraitInputs inputs(read);
+  // The bounds' tables of the individuals: once for the traits without missing values, for
+  // each trait with some on its own individuals.
+  const LikelihoodMode mode = ModeOfRun();
+  const std::vector<ScanPlace> places = PlacesOf(*plan);
+  std::optional<std::shared_ptr<const PositionTables>> whole;
   std::vector<TraitFindings> findings;
   findings.reserve(columns.size());
   for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -281,11 +305,21 @@ void RunTraits(InputSession& session, const RunOptions& options, RunInputs& in, 
     int32_t dropped = 0;
     const RunInputs& own = inputs.Of(session, manifest, t, dropped);
     if (dropped > 0) out.record.Add("individuals", t, std::to_string(own.NIND));
+    StudyTrait study;
+    if (dropped > 0) {
+      study.tables = MakePositionTables(own, mode, places);
+    } else {
+      if (!whole) whole = MakePositionTables(own, mode, places);
+      study.tables = *whole;
+    }
+    if (!options.profiles) study.minLod = options.minLod;
     const int64_t before = per * static_cast<int64_t>(k);
-    progress.Update(before + 1 - 1);
-    findings.push_back(AnalyseListedTrait(run, own, t, [&](int64_t perm) { progress.Update(before + 1 + perm); }));
+    progress.Update(before);
+    findings.push_back(
+        AnalyseListedTrait(run, own, t, study, [&](int64_t perm) { progress.Update(before + 1 + perm); }));
     progress.Update(before + per);
   }
+  WriteStudyTotals(findings, plan->groups.size(), std::chrono::duration<double>(Clock::now() - start).count());
   if (!result.empty()) WriteStudyTables(read, session.data.name, result, options, columns, listed.names, findings, *plan);
   progress.BeforeConsole();
   if (!result.empty()) {

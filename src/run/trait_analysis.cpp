@@ -11,6 +11,7 @@
 #include "permute/pass_over.h"
 #include "permute/permutation_test.h"
 #include "report/report_lines.h"
+#include "run/bounded_scan.h"
 #include "run/console_answers.h"
 #include "run/effects_table.h"
 #include "run/fit_source.h"
@@ -42,14 +43,6 @@ double FitWithoutQtl(RunFits& run, const TraitColumn& y, int64_t nfree) {
   return fit.LH;
 }
 
-// The scan's positions as the fits place their gene.
-std::vector<ScanPlace> PlacesOf(const ScanPlan& plan) {
-  std::vector<ScanPlace> places;
-  places.reserve(plan.positions.size());
-  for (const ScanPosition& at : plan.positions) places.push_back({at.g, at.scanpos});
-  return places;
-}
-
 // LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
 // the bounds' seconds include the plan's, made before the first permutation.
 void WriteTotals(const PermutationTotals& t, double planSeconds) {
@@ -68,7 +61,8 @@ void WriteTotals(const PermutationTotals& t, double planSeconds) {
 // and scans silently; its maximum LOD is the permutation's line. Quiet output leaves out
 // the console's lines of every permutation, its LH NOT LINKED line too. On a terminal,
 // standard error shows how far the test has come.
-void RunPermutationTest(RunFits& run, TraitFindings* findings, const std::function<void(int64_t)>& permutationDone) {
+void RunPermutationTest(RunFits& run, TraitFindings* findings, const std::function<void(int64_t)>& permutationDone,
+                        std::shared_ptr<const PassOverPlan> studyPlan, bool planned) {
   Output& out = run.session.out;
   const int32_t nperm = AskPermutations(run.session, run.options.permutations);
   if (!run.options.permutations) out.record.Add("permutations", std::to_string(nperm));
@@ -77,7 +71,8 @@ void RunPermutationTest(RunFits& run, TraitFindings* findings, const std::functi
   const LikelihoodMode mode = ModeOfRun();
   std::vector<ScanPlace> places = PlacesOf(run.plan);
   const auto planStart = std::chrono::steady_clock::now();
-  std::shared_ptr<const PassOverPlan> passing = MakePassOverPlan(run.in, mode, places, run.in.ITRAIT);
+  std::shared_ptr<const PassOverPlan> passing =
+      planned ? std::move(studyPlan) : MakePassOverPlan(run.in, mode, places, run.in.ITRAIT);
   const double planSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - planStart).count();
   PermutationTest test(run.in, std::move(places), mode, std::move(passing), run.pool);
   ProgressDisplay progress(out, !permutationDone && isatty(2) ? stderr : nullptr, nperm);
@@ -113,7 +108,23 @@ std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_
   return pool == nullptr ? SerialFits(in, mode) : ParallelFits(in, plan, *pool, mode);
 }
 
+// The group ends of the scan, in the plan's order of positions.
+std::vector<int64_t> GroupEnds(const ScanPlan& plan) {
+  std::vector<int64_t> ends;
+  for (const ScanGroup& group : plan.groups) {
+    if (group.end > group.first) ends.push_back(group.end);
+  }
+  return ends;
+}
+
 }  // namespace
+
+std::vector<ScanPlace> PlacesOf(const ScanPlan& plan) {
+  std::vector<ScanPlace> places;
+  places.reserve(plan.positions.size());
+  for (const ScanPosition& at : plan.positions) places.push_back({at.g, at.scanpos});
+  return places;
+}
 
 LikelihoodMode ModeOfRun() {
   const char* exact = std::getenv("LODSCAN_EXACT");
@@ -125,7 +136,7 @@ LikelihoodMode ModeOfRun() {
 
 void AnalyseTrait(InputSession& session, const RunOptions& options, const RunInputs& in,
                   const std::shared_ptr<const ScanPlan>& plan, WorkerPool* pool, TraitFindings* findings,
-                  const std::function<void(int64_t)>& permutationDone) {
+                  const std::function<void(int64_t)>& permutationDone, const StudyTrait* study) {
   Output& out = session.out;
   const std::unique_ptr<FitSource> fits = MakeFitSource(in, plan, pool);
   RunFits run{session, options, in, *plan, *fits, pool, StartOfRun(in)};
@@ -137,10 +148,29 @@ void AnalyseTrait(InputSession& session, const RunOptions& options, const RunInp
   ScanPeaks peaks;
   std::vector<double>* values = findings != nullptr ? &findings->LH : nullptr;
   if (findings != nullptr) findings->LH0 = LH0;
-  const double LHMAX = GenomeScan(out, in, *plan, *y, LH0, run.carried, run.fits, &peaks, values);
-  WriteMaximumLine(out, LHMAX, LH0);
-  WriteEffects(session, in, *y, peaks);
-  if (in.NFIX == 0) RunPermutationTest(run, findings, permutationDone);
+  // A trait of many: its plan from the tables of its individuals, made once for them.
+  const LikelihoodMode mode = ModeOfRun();
+  std::shared_ptr<const PassOverPlan> passing;
+  if (study != nullptr) passing = PlanOfTrait(in, study->tables, PlacesOf(*plan), in.ITRAIT);
+  // Without a result file, the profile matters only where a group's peak can reach minLod.
+  const bool bounded = study != nullptr && study->minLod && findings != nullptr && passing != nullptr &&
+                       !out.ResultIsOpen() && session.out.effectsTable.empty();
+  if (bounded) {
+    CarriedFit carried = run.carried;
+    int64_t passed = 0;
+    if (BoundedScan(in, *passing, GroupEnds(*plan), *y, LH0, *study->minLod, mode, carried, findings->LH, &passed)) {
+      run.carried = carried;
+      findings->groupsPassed = passed;
+    } else {
+      findings->LH.clear();
+      GenomeScan(out, in, *plan, *y, LH0, run.carried, run.fits, &peaks, values);
+    }
+  } else {
+    const double LHMAX = GenomeScan(out, in, *plan, *y, LH0, run.carried, run.fits, &peaks, values);
+    WriteMaximumLine(out, LHMAX, LH0);
+    WriteEffects(session, in, *y, peaks);
+  }
+  if (in.NFIX == 0) RunPermutationTest(run, findings, permutationDone, passing, study != nullptr);
 }
 
 }  // namespace lodscan

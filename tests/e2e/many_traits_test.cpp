@@ -197,6 +197,31 @@ TEST(ManyTraits, EveryTraitIsItsOwnRun) {
   }
 }
 
+// Without --profiles a group whose bounds show its peak cannot reach --min-lod is passed
+// over: the peaks and maxima are those of the run that fits every position (--profiles),
+// at several least LODs, in the fast and checking modes (the latter fits the positions
+// passed over too and stops should one reach its bound).
+TEST(ManyTraits, PassingOverGroupsKeepsThePeaksAndMaxima) {
+  const synthetic::Cross cross = SmallStudy();
+  const Mode modes[] = {{"fast", {}}, {"checking", {{"LODSCAN_CHECK_FAST", "1"}}}};
+  for (const Mode& mode : modes) {
+    for (const char* minLod : {"0", "1.5", "3", "8"}) {
+      SCOPED_TRACE(std::string(mode.name) + " mode, --min-lod " + minLod);
+      Sandbox all, passing;
+      WriteStudy(all, cross, 1);
+      WriteStudy(passing, cross, 1);
+      const std::vector<std::string> args = With(ARGS, {"--traits", "1-8", "--min-lod", minLod});
+      const ProgramRun full = all.Run("", With(args, {"--profiles"}), mode.env);
+      ASSERT_EQ(full.status, 0) << full.out << full.err;
+      const ProgramRun run = passing.Run("", args, mode.env);
+      ASSERT_EQ(run.status, 0) << run.out << run.err;
+      EXPECT_EQ(passing.Read("cross.peaks.tsv"), all.Read("cross.peaks.tsv"));
+      EXPECT_EQ(passing.Read("cross.maxima.tsv"), all.Read("cross.maxima.tsv"));
+      EXPECT_FALSE(passing.Exists("cross.trait-1.res"));
+    }
+  }
+}
+
 std::string RecordWithout(const std::string& record, const std::string& field) {
   std::string kept;
   std::istringstream lines(record);
