@@ -195,19 +195,24 @@ void RefuseInputsAsTables(InputSession& session, const std::string& result, cons
   }
 }
 
-// LODSCAN_STATS=1: one line of totals on standard error once every trait is analysed.
-void WriteStudyTotals(const std::vector<TraitFindings>& findings, std::size_t groups, double seconds) {
-  const char* stats = std::getenv("LODSCAN_STATS");
-  if (stats == nullptr || std::string(stats) != "1") return;
-  long long bounded = 0, passed = 0;
-  for (const TraitFindings& f : findings) {
-    if (f.groupsPassed < 0) continue;
+// How the traits' scans went: traits analysed, those scanned by their bounds, groups passed over.
+struct StudyCounts {
+  long long traits = 0, bounded = 0, passed = 0;
+  void Add(const TraitFindings& f) {
+    ++traits;
+    if (f.groupsPassed < 0) return;
     ++bounded;
     passed += f.groupsPassed;
   }
+};
+
+// LODSCAN_STATS=1: one line of totals on standard error once every trait is analysed.
+void WriteStudyTotals(const StudyCounts& c, std::size_t groups, double seconds) {
+  const char* stats = std::getenv("LODSCAN_STATS");
+  if (stats == nullptr || std::string(stats) != "1") return;
   std::fprintf(stderr,
-               "lodscan: traits %zu, scanned by their bounds %lld, groups passed over %lld of %lld, seconds %.3f\n",
-               findings.size(), bounded, passed, bounded * static_cast<long long>(groups), seconds);
+               "lodscan: traits %lld, scanned by their bounds %lld, groups passed over %lld of %lld, seconds %.3f\n",
+               c.traits, c.bounded, c.passed, c.bounded * static_cast<long long>(groups), seconds);
   std::fflush(stderr);
 }
 
@@ -237,27 +242,25 @@ std::string TraitName(const std::optional<FieldTable>& manifest, int32_t t) {
   return "trait_" + std::to_string(t);
 }
 
-void WriteStudyTables(const RunInputs& in, const std::string& dataName, const std::string& result,
-                      const RunOptions& options, const std::vector<int32_t>& columns,
-                      const std::vector<std::string>& names, const std::vector<TraitFindings>& findings,
-                      const ScanPlan& plan) {
-  PeakNames peakNames;
-  const GroupNames groups = NamesOfGroups(in, MANIFEST_NAME, dataName);
-  peakNames.groupLabel = groups.name;
-  peakNames.markerName = MarkerNames(in, dataName);
-  std::string peaks = PEAKS_HEADER;
+StudyTables::StudyTables(const RunInputs& in, const std::string& dataName, const ScanPlan& plan, double minLod)
+    : plan_(plan), minLod_(minLod), peaks_(PEAKS_HEADER) {
+  names_.groupLabel = NamesOfGroups(in, MANIFEST_NAME, dataName).name;
+  names_.markerName = MarkerNames(in, dataName);
+}
+
+void StudyTables::Add(int32_t t, const std::string& name, const TraitFindings& findings) {
+  std::vector<double> lods(findings.LH.size());
+  for (std::size_t p = 0; p < lods.size(); ++p) lods[p] = findings.LH[p] - findings.LH0;
+  peaks_ += PeakRows(plan_, lods, t, name, names_, minLod_);
+  traits_.push_back(name);
+  maxima_.push_back(findings.maxima);
+}
+
+void StudyTables::Write(const std::string& result) const {
+  WriteWholeTable(Beside(result, ".peaks.tsv"), peaks_, "the peaks table");
   bool permuted = false;
-  std::vector<std::vector<double>> maxima;
-  for (std::size_t k = 0; k < columns.size(); ++k) {
-    const TraitFindings& f = findings[k];
-    std::vector<double> lods(f.LH.size());
-    for (std::size_t p = 0; p < lods.size(); ++p) lods[p] = f.LH[p] - f.LH0;
-    peaks += PeakRows(plan, lods, columns[k], names[k], peakNames, options.minLod);
-    permuted = permuted || !f.maxima.empty();
-    maxima.push_back(f.maxima);
-  }
-  WriteWholeTable(Beside(result, ".peaks.tsv"), peaks, "the peaks table");
-  if (permuted) WriteWholeTable(Beside(result, ".maxima.tsv"), MaximaTableText(names, maxima), "the maxima table");
+  for (const std::vector<double>& m : maxima_) permuted = permuted || !m.empty();
+  if (permuted) WriteWholeTable(Beside(result, ".maxima.tsv"), MaximaTableText(traits_, maxima_), "the maxima table");
 }
 
 void RunTraits(InputSession& session, const RunOptions& options, RunInputs& in, const std::vector<int32_t>& columns,
@@ -298,8 +301,8 @@ void RunTraits(InputSession& session, const RunOptions& options, RunInputs& in, 
   const LikelihoodMode mode = ModeOfRun();
   const std::vector<ScanPlace> places = PlacesOf(*plan);
   std::optional<std::shared_ptr<const PositionTables>> whole;
-  std::vector<TraitFindings> findings;
-  findings.reserve(columns.size());
+  StudyTables tables(read, session.data.name, *plan, options.minLod);
+  StudyCounts counts;
   for (std::size_t k = 0; k < columns.size(); ++k) {
     const int32_t t = columns[k];
     int32_t dropped = 0;
@@ -315,12 +318,14 @@ void RunTraits(InputSession& session, const RunOptions& options, RunInputs& in, 
     if (!options.profiles) study.minLod = options.minLod;
     const int64_t before = per * static_cast<int64_t>(k);
     progress.Update(before);
-    findings.push_back(
-        AnalyseListedTrait(run, own, t, study, [&](int64_t perm) { progress.Update(before + 1 + perm); }));
+    const TraitFindings findings =
+        AnalyseListedTrait(run, own, t, study, [&](int64_t perm) { progress.Update(before + 1 + perm); });
+    tables.Add(t, listed.names[k], findings);
+    counts.Add(findings);
     progress.Update(before + per);
   }
-  WriteStudyTotals(findings, plan->groups.size(), std::chrono::duration<double>(Clock::now() - start).count());
-  if (!result.empty()) WriteStudyTables(read, session.data.name, result, options, columns, listed.names, findings, *plan);
+  WriteStudyTotals(counts, plan->groups.size(), std::chrono::duration<double>(Clock::now() - start).count());
+  if (!result.empty()) tables.Write(result);
   progress.BeforeConsole();
   if (!result.empty()) {
     Say(out, " peaks of LOD " + WrittenValue(options.minLod, 2) + " or more: " + Beside(result, ".peaks.tsv"));

@@ -11,6 +11,7 @@
 #include "input/input_session.h"
 #include "run/run_options.h"
 #include "run/trait_analysis.h"
+#include "run/trait_tables.h"
 
 namespace lodscan {
 
@@ -23,13 +24,28 @@ std::vector<int32_t> ListedTraitColumns(InputSession& session, const RunInputs& 
 // A trait's name: the manifest's `trait` row of its column, else trait_T.
 std::string TraitName(const std::optional<FieldTable>& manifest, int32_t t);
 
-// The tables of a run, named from its result file: the peaks of each trait at or above
-// minLod, and its permutation maxima when there were permutations. `findings` and `columns`
-// go together, in column order.
-void WriteStudyTables(const RunInputs& in, const std::string& dataName, const std::string& result,
-                      const RunOptions& options, const std::vector<int32_t>& columns,
-                      const std::vector<std::string>& names, const std::vector<TraitFindings>& findings,
-                      const ScanPlan& plan);
+// The tables of a run as its traits are analysed, in column order: each trait's peak rows
+// at or above minLod (made when the trait is added, its profile then let go) and its
+// permutation maxima (8 bytes per trait and permutation, held to the end: the table's rows
+// are the permutations).
+class StudyTables {
+ public:
+  StudyTables(const RunInputs& in, const std::string& dataName, const ScanPlan& plan, double minLod);
+
+  void Add(int32_t t, const std::string& name, const TraitFindings& findings);
+
+  // Writes NAME.peaks.tsv, and NAME.maxima.tsv when a trait had permutations, each whole,
+  // NAME the result file's name without its extension.
+  void Write(const std::string& result) const;
+
+ private:
+  const ScanPlan& plan_;
+  const double minLod_;
+  PeakNames names_;
+  std::string peaks_;
+  std::vector<std::string> traits_;
+  std::vector<std::vector<double>> maxima_;
+};
 
 // A run of two or more traits, from the input files as read (trait columns untouched): the
 // step asked once, the permutations asked once (none with fixed genes), the run record

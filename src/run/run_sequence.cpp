@@ -94,8 +94,9 @@ void RunOneTrait(InputSession& session, const RunOptions& options, RunInputs& in
   AnalyseTrait(session, options, inputs, plan, pool.get(), options.traits ? &findings : nullptr);
   out.CloseResult();
   if (options.traits && !result.empty()) {
-    WriteStudyTables(inputs, session.data.name, result, options, {inputs.ITRAIT},
-                     {TraitName(manifest, inputs.ITRAIT)}, {findings}, *plan);
+    StudyTables tables(inputs, session.data.name, *plan, options.minLod);
+    tables.Add(inputs.ITRAIT, TraitName(manifest, inputs.ITRAIT), findings);
+    tables.Write(result);
   }
   out.record.Add("complete", "TRUE");
   out.record.Close();
