@@ -80,7 +80,7 @@ bool SearchesStayInRange(const RunInputs& in) {
 // its variance is above 0, and its value, whatever the probabilities and the order of the
 // trait values, lies far above the infeasible value (so no search starts infeasible and
 // the parameter count never drops to 0).
-bool StartFeasibleEverywhere(const RunInputs& in, int32_t trait) {
+bool StartFeasibleEverywhere(const RunInputs& in, const double* values) {
   double x[IMAX_PARAMETERS + 1];
   for (int32_t h = 0; h <= IMAX_PARAMETERS; ++h) x[h] = StartValue(in, h);
   for (int32_t i = 1; i <= in.NPAR; ++i) {
@@ -97,7 +97,7 @@ bool StartFeasibleEverywhere(const RunInputs& in, int32_t trait) {
   if (!(coefficients < 1e30L)) return false;
   long double ymax = 0.0L;
   const int32_t n = IndividualsInTable(in);
-  for (int32_t i = 1; i <= n; ++i) ymax = std::max(ymax, std::fabs(static_cast<long double>(in.Y[i][trait])));
+  for (int32_t i = 1; i <= n; ++i) ymax = std::max(ymax, std::fabs(static_cast<long double>(values[i])));
   const long double residual = (ymax + coefficients) * 1.01L;
   const long double c = std::fabs(std::log10(1.0L / std::sqrt(v * TWO_PI_4BYTE)));
   const long double worst = static_cast<long double>(n) * (residual * residual * 0.5L / v + c + 1.0L) * 1.01L;
@@ -235,24 +235,34 @@ std::shared_ptr<const PositionTables> MakePositionTables(const RunInputs& in, Li
   return tables;
 }
 
-std::shared_ptr<const PassOverPlan> PlanOfTrait(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
-                                                std::vector<ScanPlace> positions, int32_t trait) {
-  if (tables == nullptr || trait < 1 || trait >= in.Y.cols() || tables->n != IndividualsInTable(in) ||
-      tables->groups.size() != positions.size() || !StartFeasibleEverywhere(in, trait)) {
+std::shared_ptr<const PassOverPlan> PlanOfValues(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                 std::vector<ScanPlace> positions, const double* values) {
+  if (tables == nullptr || tables->n != IndividualsInTable(in) || tables->groups.size() != positions.size() ||
+      !StartFeasibleEverywhere(in, values)) {
     return nullptr;
   }
   auto plan = std::make_shared<PassOverPlan>();
   try {
-    const int32_t n = tables->n;
-    std::vector<double> values(static_cast<std::size_t>(n) + 1, 0.0);
-    for (int32_t i = 1; i <= n; ++i) values[static_cast<std::size_t>(i)] = in.Y[i][trait];
-    plan->terms = TermsOfTrait(tables->groups, tables->columns, values.data(), n);
+    plan->terms = TermsOfTrait(tables->groups, tables->columns, values, tables->n);
     plan->positions = std::move(positions);
     plan->tables = std::move(tables);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
   return plan;
+}
+
+std::shared_ptr<const PassOverPlan> PlanOfTrait(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                std::vector<ScanPlace> positions, int32_t trait) {
+  if (trait < 1 || trait >= in.Y.cols()) return nullptr;
+  try {
+    const int32_t n = IndividualsInTable(in);
+    std::vector<double> values(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int32_t i = 1; i <= n; ++i) values[static_cast<std::size_t>(i)] = in.Y[i][trait];
+    return PlanOfValues(in, std::move(tables), std::move(positions), values.data());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode,
@@ -293,6 +303,46 @@ void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, 
   for (int32_t b = 0; b < batch.count; ++b) {
     const std::size_t at = static_cast<std::size_t>(b) * P;
     for (std::size_t p = first; p < end; ++p) batch.least[at + p] = FloatDown(scratch.least[at + p]);
+  }
+}
+
+void BoundsOfTraits(const std::vector<const PassOverPlan*>& plans, const std::vector<const double*>& traits,
+                    std::vector<float>& least, BlockScratch& scratch) {
+  const std::size_t count = plans.size();
+  least.clear();
+  if (count == 0) return;
+  const PositionTables& tables = *plans[0]->tables;
+  const TraitBoundTerms& first = plans[0]->terms;
+  const std::size_t P = plans[0]->positions.size();
+  const std::size_t n = static_cast<std::size_t>(first.n);
+  const std::size_t rhs = static_cast<std::size_t>(first.rhs);
+  std::vector<float> w(n * rhs * count);
+  std::vector<const TraitBoundTerms*> terms(count);
+  for (std::size_t b = 0; b < count; ++b) {
+    terms[b] = &plans[b]->terms;
+    const double* column[1] = {traits[b]};
+    RightHandSide(*terms[b], column, 1, w.data() + b * rhs * n);
+  }
+  least.resize(P * count);
+  scratch.least.resize(P * count);
+  const std::size_t row = static_cast<std::size_t>(first.varying) * n;
+  for (int64_t block = 0; block < plans[0]->Blocks(); ++block) {
+    const std::size_t from = static_cast<std::size_t>(block * tables.blockPositions);
+    const std::size_t end = std::min(P, from + static_cast<std::size_t>(tables.blockPositions));
+    const float* a;
+    if (!tables.dense.empty()) {
+      a = tables.dense.data() + from * row;
+    } else {
+      scratch.dense.resize((end - from) * row);
+      DenseColumns(tables.groups, tables.groupOf.data(), n + 1, from, end, first.n, first.varying,
+                   scratch.dense.data());
+      a = scratch.dense.data();
+    }
+    TraitsLeast(terms.data(), static_cast<int32_t>(count), a, from, end, w.data(), scratch.product,
+                scratch.least.data(), P);
+    for (std::size_t b = 0; b < count; ++b) {
+      for (std::size_t p = from; p < end; ++p) least[b * P + p] = FloatDown(scratch.least[b * P + p]);
+    }
   }
 }
 

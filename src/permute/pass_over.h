@@ -66,6 +66,11 @@ std::shared_ptr<const PositionTables> MakePositionTables(const RunInputs& in, Li
 std::shared_ptr<const PassOverPlan> PlanOfTrait(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
                                                 std::vector<ScanPlace> positions, int32_t trait);
 
+// The same from the trait's values, values(1..n) (the values of column `trait` of the inputs
+// once its run has transformed it), for a trait whose inputs are not at hand.
+std::shared_ptr<const PassOverPlan> PlanOfValues(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                 std::vector<ScanPlace> positions, const double* values);
+
 // The plan for trait column `trait`, or null when the run's premises do not prove that
 // passing over is safe: the exact mode, fixed genes, a parameter count outside 9..30, a
 // coefficient tied to another tie, a free parameter whose bounds, start or step is not
@@ -102,6 +107,13 @@ struct BlockScratch {
 // The bounds of block `block` of the plan's positions for every permutation of the batch.
 // Blocks are disjoint: several threads may make different blocks of one batch at once.
 void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, BlockScratch& scratch);
+
+// The least-squares bounds of several traits of the same individuals at every position, each
+// trait with its plan over the same tables and its values traits[b](1..n) (the traits are
+// right-hand-side columns of one product per block of positions): least[b * positions + p],
+// 4-byte reals rounded down, as a batch's.
+void BoundsOfTraits(const std::vector<const PassOverPlan*>& plans, const std::vector<const double*>& traits,
+                    std::vector<float>& least, BlockScratch& scratch);
 
 // The fit at the plan's position k from the plan's groups of its individuals: the same
 // outcome as FitAtPosition there, without filling the probabilities and grouping again.

@@ -32,14 +32,17 @@ double GroupLimit(double LH0, double minLod) {
 
 bool BoundedScan(const RunInputs& in, const PassOverPlan& plan, const std::vector<int64_t>& groupEnds,
                  const TraitColumn& y, double LH0, double minLod, LikelihoodMode mode, CarriedFit& carried,
-                 std::vector<double>& LH, int64_t* passed) {
+                 std::vector<double>& LH, int64_t* passed, const float* least) {
   const std::size_t P = plan.positions.size();
   if (P == 0 || groupEnds.empty() || static_cast<std::size_t>(groupEnds.back()) != P) return false;
   BatchBounds batch;
-  const double* traits[1] = {y.TRAIT.data()};
-  StartBatch(plan, traits, 1, batch);
-  BlockScratch scratch;
-  for (int64_t block = 0; block < plan.Blocks(); ++block) BoundsOfBlock(plan, block, batch, scratch);
+  if (least == nullptr) {
+    const double* traits[1] = {y.TRAIT.data()};
+    StartBatch(plan, traits, 1, batch);
+    BlockScratch scratch;
+    for (int64_t block = 0; block < plan.Blocks(); ++block) BoundsOfBlock(plan, block, batch, scratch);
+    least = batch.least.data();
+  }
   const double limit = GroupLimit(LH0, minLod);
   const float threshold = PassingThreshold(plan, limit);
   const std::unique_ptr<FitState> fit = NewFitState(in, mode);
@@ -57,7 +60,7 @@ bool BoundedScan(const RunInputs& in, const PassOverPlan& plan, const std::vecto
   for (const int64_t end : groupEnds) {
     const std::size_t last = static_cast<std::size_t>(end);
     bool reaches = false;
-    for (std::size_t k = first; k < last && !reaches; ++k) reaches = !(batch.least[k] > threshold);
+    for (std::size_t k = first; k < last && !reaches; ++k) reaches = !(least[k] > threshold);
     if (!reaches && passed != nullptr) ++*passed;
     for (std::size_t k = first; k < last; ++k) {
       if (reaches || k + 1 == P) {

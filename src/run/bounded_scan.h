@@ -26,9 +26,10 @@ inline constexpr double LOD_MARGIN = 1e-5;
 // the caller then scans every position in order, as the one-trait run does. In the checking
 // mode the positions passed over are fitted too, and the program stops when one of them
 // reaches above its bound or its group's peak would be written at or above minLod.
-// `passed`, when given, counts the groups passed over.
+// `passed`, when given, counts the groups passed over. `least`, when given, holds y's bounds
+// at the plan's positions as BoundsOfTraits made them with this plan; else they are made here.
 bool BoundedScan(const RunInputs& in, const PassOverPlan& plan, const std::vector<int64_t>& groupEnds,
                  const TraitColumn& y, double LH0, double minLod, LikelihoodMode mode, CarriedFit& carried,
-                 std::vector<double>& LH, int64_t* passed = nullptr);
+                 std::vector<double>& LH, int64_t* passed = nullptr, const float* least = nullptr);
 
 }  // namespace lodscan

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <unordered_map>
 
 #include "core/worker_pool.h"
 #include "input/same_file.h"
@@ -76,13 +78,20 @@ class TraitInputs {
   explicit TraitInputs(const RunInputs& read) : read_(read), work_(std::make_unique<RunInputs>(read)) {}
 
   // Trait column t's inputs; `dropped` counts the individuals left out.
-  const RunInputs& Of(InputSession& session, const std::optional<FieldTable>& manifest, int32_t t, int32_t& dropped) {
+  // `transformed`, when given, holds every individual's value of t transformed (t then misses
+  // none).
+  const RunInputs& Of(InputSession& session, const std::optional<FieldTable>& manifest, int32_t t, int32_t& dropped,
+                      const std::vector<double>* transformed) {
     Mend();
     RunInputs& in = *work_;
     in.ITRAIT = t;
     dropped = DropMissingTrait(session, in);
     dropped_ = dropped > 0;
-    TransformTrait(session.out, in);
+    if (transformed != nullptr && dropped == 0) {
+      TakeTransformedTrait(session.out, in, *transformed);
+    } else {
+      TransformTrait(session.out, in);
+    }
     if (manifest) ReadTraitScale(session.out, MANIFEST_NAME, *manifest, in);
     return in;
   }
@@ -103,6 +112,98 @@ class TraitInputs {
   const RunInputs& read_;
   std::unique_ptr<RunInputs> work_;
   bool dropped_ = false;
+};
+
+// The real data's bounds of the traits without missing values, made ahead a batch of up to
+// BOUND_BATCH listed traits at a time, the traits the right-hand-side columns of one product
+// per block of positions. A trait's values are those its run analyses: every individual's,
+// transformed as TransformTrait does; a trait whose values miss or do not transform, or whose
+// plan's premises fail, is left out (its analysis then goes its own way, and meets its fault
+// there, in order).
+class AheadBounds {
+ public:
+  AheadBounds(const RunInputs& read, const std::vector<int32_t>& columns, std::vector<ScanPlace> places,
+              std::shared_ptr<const PositionTables> tables)
+      : read_(read), columns_(columns), places_(std::move(places)), tables_(std::move(tables)) {}
+
+  // Listed trait k's plan and bounds into `study`, when made (the next batch is made when k
+  // lies beyond the last); returns its transformed values then, else null.
+  const std::vector<double>* Take(std::size_t k, StudyTrait& study) {
+    if (tables_ == nullptr) return nullptr;
+    if (k >= end_) MakeBatch(k);
+    for (std::size_t b = 0; b < listed_.size(); ++b) {
+      if (listed_[b] != k) continue;
+      study.plan = plans_[b];
+      study.least = least_.data() + b * places_.size();
+      return &values_[b];
+    }
+    return nullptr;
+  }
+
+ private:
+  // Every individual's value of column t, transformed; false when one misses or does not
+  // transform.
+  bool ValuesOf(int32_t t, std::vector<double>& values) {
+    const int32_t n = IndividualsInTable(read_);
+    values.assign(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int32_t i = 1; i <= n; ++i) {
+      const double y = read_.Y[i][t];
+      if (std::isnan(y) || y < 0.0) return false;
+      const double transformed = Transformed(y);
+      if (!std::isfinite(transformed)) return false;
+      values[static_cast<std::size_t>(i)] = transformed;
+    }
+    return true;
+  }
+
+  // TransformedTrait(y), a pure function of y's bits, kept for values met before (traits of
+  // a study share many values): the same bits, without its power of a 64-bit mantissa.
+  double Transformed(double y) {
+    uint64_t bits;
+    std::memcpy(&bits, &y, sizeof bits);
+    if (const auto kept = memo_.find(bits); kept != memo_.end()) return kept->second;
+    const double transformed = TransformedTrait(y);
+    if (memo_.size() < MEMO_VALUES) memo_.emplace(bits, transformed);
+    return transformed;
+  }
+
+  static constexpr std::size_t MEMO_VALUES = std::size_t{1} << 20;
+  std::unordered_map<uint64_t, double> memo_;
+
+  void MakeBatch(std::size_t k) {
+    listed_.clear();
+    plans_.clear();
+    values_.clear();
+    std::size_t j = k;
+    for (; j < columns_.size() && listed_.size() < static_cast<std::size_t>(BOUND_BATCH); ++j) {
+      std::vector<double> values;
+      if (!ValuesOf(columns_[j], values)) continue;
+      std::shared_ptr<const PassOverPlan> plan = PlanOfValues(read_, tables_, places_, values.data());
+      if (plan == nullptr) continue;
+      listed_.push_back(j);
+      plans_.push_back(std::move(plan));
+      values_.push_back(std::move(values));
+    }
+    end_ = j;
+    std::vector<const PassOverPlan*> plans;
+    std::vector<const double*> traits;
+    for (std::size_t b = 0; b < plans_.size(); ++b) {
+      plans.push_back(plans_[b].get());
+      traits.push_back(values_[b].data());
+    }
+    BoundsOfTraits(plans, traits, least_, scratch_);
+  }
+
+  const RunInputs& read_;
+  const std::vector<int32_t>& columns_;
+  const std::vector<ScanPlace> places_;
+  const std::shared_ptr<const PositionTables> tables_;
+  std::size_t end_ = 0;  // listed traits before it have been considered
+  std::vector<std::size_t> listed_;
+  std::vector<std::shared_ptr<const PassOverPlan>> plans_;
+  std::vector<std::vector<double>> values_;
+  std::vector<float> least_;
+  BlockScratch scratch_;
 };
 
 // A console in memory for one trait's analysis: its lines are the one-trait run's (quiet),
@@ -300,20 +401,23 @@ void RunTraits(InputSession& session, const RunOptions& options, RunInputs& in, 
   // each trait with some on its own individuals.
   const LikelihoodMode mode = ModeOfRun();
   const std::vector<ScanPlace> places = PlacesOf(*plan);
-  std::optional<std::shared_ptr<const PositionTables>> whole;
+  // Without --profiles the real data's bounds of the traits without missing values come
+  // ahead, a batch of traits from one product.
+  const std::shared_ptr<const PositionTables> whole = MakePositionTables(read, mode, places);
+  AheadBounds ahead(read, columns, places, options.profiles ? nullptr : whole);
   StudyTables tables(read, session.data.name, *plan, options.minLod);
   StudyCounts counts;
   for (std::size_t k = 0; k < columns.size(); ++k) {
     const int32_t t = columns[k];
     int32_t dropped = 0;
-    const RunInputs& own = inputs.Of(session, manifest, t, dropped);
-    if (dropped > 0) out.record.Add("individuals", t, std::to_string(own.NIND));
     StudyTrait study;
+    const std::vector<double>* transformed = ahead.Take(k, study);
+    const RunInputs& own = inputs.Of(session, manifest, t, dropped, transformed);
+    if (dropped > 0) out.record.Add("individuals", t, std::to_string(own.NIND));
     if (dropped > 0) {
       study.tables = MakePositionTables(own, mode, places);
     } else {
-      if (!whole) whole = MakePositionTables(own, mode, places);
-      study.tables = *whole;
+      study.tables = whole;
     }
     if (!options.profiles) study.minLod = options.minLod;
     const int64_t before = per * static_cast<int64_t>(k);

@@ -31,9 +31,13 @@ struct TraitFindings {
 // individuals for the bounds (null: none, as when its premises fail), and, when `minLod` is
 // given and the trait writes no result file, the LOD below which a group's profile is not
 // needed (bounded_scan.h).
+// `plan` and `least`, when given, are the trait's plan over those tables and its real data's
+// bounds, made ahead with other traits' (BoundsOfTraits).
 struct StudyTrait {
   std::shared_ptr<const PositionTables> tables;
   std::optional<double> minLod;
+  std::shared_ptr<const PassOverPlan> plan;
+  const float* least = nullptr;
 };
 
 // The scan's positions as the fits place their gene.
