@@ -213,7 +213,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   for (const std::string& fix : v.fix) cl.options.fix.push_back(FixValue(fix));
   if (app.count("--grid") > 0) cl.options.grid = GridValue(v.grid);
   if (app.count("--traits") > 0) {
-    if (std::string fault = TraitListFault(v.traits); !fault.empty()) throw CommandLineError("--traits " + v.traits + ": " + fault);
+    if (const std::string fault = TraitListFault(v.traits); !fault.empty()) {
+      throw CommandLineError("--traits " + v.traits + ": " + fault);
+    }
     cl.options.traits = v.traits;
   }
   if (app.count("--min-lod") > 0) cl.options.minLod = MinLodValue(v.minLod);

@@ -16,7 +16,8 @@ namespace lodscan {
 // (folder_manifest.h).
 // With --traits, the list's first column stands for line 14's trait. Returns the manifest's
 // rows when it was used.
-std::optional<FieldTable> ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options = RunOptions{});
+std::optional<FieldTable> ReadInputFiles(InputSession& session, RunInputs& in,
+                                         const RunOptions& options = RunOptions{});
 
 // The input stage of a run: the input files read and checked, the individuals without a
 // value of the analysed trait left out (missing_trait.h), the trait transformed, the scan

@@ -151,7 +151,9 @@ void AnalyseTrait(InputSession& session, const RunOptions& options, const RunInp
   // A trait of many: its plan from the tables of its individuals, made once for them.
   const LikelihoodMode mode = ModeOfRun();
   std::shared_ptr<const PassOverPlan> passing;
-  if (study != nullptr) passing = study->plan ? study->plan : PlanOfTrait(in, study->tables, PlacesOf(*plan), in.ITRAIT);
+  if (study != nullptr) {
+    passing = study->plan ? study->plan : PlanOfTrait(in, study->tables, PlacesOf(*plan), in.ITRAIT);
+  }
   // Without a result file, the profile matters only where a group's peak can reach minLod.
   const bool bounded = study != nullptr && study->minLod && findings != nullptr && passing != nullptr &&
                        !out.ResultIsOpen() && session.out.effectsTable.empty();

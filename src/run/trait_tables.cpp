@@ -19,7 +19,9 @@ constexpr int WIDE_FIELD = 40;
 // (-infinity) lies below every LOD.
 long long LodUnits(double lod) {
   const double written = LodAsWritten(lod);
-  if (!(std::fabs(written) < 1e12)) return written > 0 ? std::numeric_limits<long long>::max() / 2 : std::numeric_limits<long long>::min() / 2;
+  if (!(std::fabs(written) < 1e12)) {
+    return written > 0 ? std::numeric_limits<long long>::max() / 2 : std::numeric_limits<long long>::min() / 2;
+  }
   return std::llround(written * 1e5);
 }
 

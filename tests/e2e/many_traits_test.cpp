@@ -131,7 +131,8 @@ void ExpectPeaksOf(const std::vector<std::vector<std::string>>& peaks, int t, co
     EXPECT_EQ(row[4], WithZero(lines[peak].first)) << "trait " << t << " group " << row[2];
     EXPECT_EQ(row[6], WithZero(lines[peak].second)) << "trait " << t << " group " << row[2];
     const auto fallen = [&](std::size_t i) {
-      return std::llround(std::stod(lines[peak].second) * 1e5) - std::llround(std::stod(lines[i].second) * 1e5) >= 150000;
+      return std::llround(std::stod(lines[peak].second) * 1e5) - std::llround(std::stod(lines[i].second) * 1e5) >=
+             150000;
     };
     std::size_t low = peak, high = peak;
     while (low > 0 && !fallen(low)) --low;

@@ -1,4 +1,4 @@
-// The --traits list and the peaks table's rules: lists read and resolved, a group's peak and interval, values as written.
+// The --traits list read and resolved; the peaks table's rules: a group's peak and interval, values as written.
 #include <gtest/gtest.h>
 
 #include <cmath>
