@@ -32,7 +32,12 @@ constexpr char DESCRIPTION[] =
     "each group's peak with the genotype effect, its standard error and the share of\n"
     "variance explained. The folder manifest analysis.tsv (from lodscan-import), when\n"
     "there is one, gives the population (cross bc, dh, riself, risib) and the trait's\n"
-    "scale for the effects.\n";
+    "scale for the effects.\n"
+    "\n"
+    "With --traits LIST it analyses every listed trait of the data file in one run, each\n"
+    "as its own run of that trait would, and writes NAME.peaks.tsv (each trait's peaks\n"
+    "at or above --min-lod with their 1.5-LOD intervals), NAME.maxima.tsv (each trait's\n"
+    "permutation maxima) and, with --profiles, each trait's NAME.trait-T.res.\n";
 
 constexpr char FOOTER[] =
     "Environment:\n"
