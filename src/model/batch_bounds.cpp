@@ -252,27 +252,50 @@ double LeastOfPair(const TraitBoundTerms& terms, std::size_t p, const double* pr
   return a * (1.0 - 0x1p-50) - B * B / (c * (1.0 - 0x1p-50)) * (1.0 + 0x1p-38);
 }
 
-void BatchLeast(const TraitBoundTerms& terms, const float* a, std::size_t first, std::size_t end, const float* w,
-                int32_t count, ProductScratch& scratch, double* least, std::size_t stride) {
-  const int32_t n = terms.n;
-  const std::size_t v = static_cast<std::size_t>(terms.varying);
-  const std::size_t rows = (end - first) * v;
-  const int32_t columns = count * terms.rhs;
-  if (rows == 0 || count <= 0) return;
+namespace {
+
+// C = A^T W for `columns` right-hand-side columns, by blocks of at most PRODUCT_DEPTH
+// individuals, the blocks' sums in 8-byte reals: scratch.sums, rows x columns.
+void ProductSums(const float* a, std::size_t rows, const float* w, int32_t columns, int32_t n,
+                 ProductScratch& scratch) {
   const std::size_t cells = rows * static_cast<std::size_t>(columns);
   scratch.product.resize(cells);
   scratch.sums.assign(cells, 0.0);
-  // C = A^T W by blocks of at most PRODUCT_DEPTH individuals, the blocks' sums in 8-byte reals.
   for (int32_t start = 0; start < n; start += PRODUCT_DEPTH) {
     const int32_t depth = std::min(PRODUCT_DEPTH, n - start);
     ProductOfColumns(static_cast<int32_t>(rows), columns, depth, a + start, n, w + start, n, scratch.product.data(),
                      static_cast<int32_t>(rows));
     for (std::size_t c = 0; c < cells; ++c) scratch.sums[c] += scratch.product[c];
   }
+}
+
+}  // namespace
+
+void BatchLeast(const TraitBoundTerms& terms, const float* a, std::size_t first, std::size_t end, const float* w,
+                int32_t count, ProductScratch& scratch, double* least, std::size_t stride) {
+  const std::size_t v = static_cast<std::size_t>(terms.varying);
+  const std::size_t rows = (end - first) * v;
+  if (rows == 0 || count <= 0) return;
+  ProductSums(a, rows, w, count * terms.rhs, terms.n, scratch);
   for (int32_t b = 0; b < count; ++b) {
     const double* C = scratch.sums.data() + static_cast<std::size_t>(b) * static_cast<std::size_t>(terms.rhs) * rows;
     double* out = least + static_cast<std::size_t>(b) * stride;
     for (std::size_t p = first; p < end; ++p) out[p] = LeastOfPair(terms, p, C + (p - first) * v, rows);
+  }
+}
+
+void TraitsLeast(const TraitBoundTerms* const* terms, int32_t count, const float* a, std::size_t first,
+                 std::size_t end, const float* w, ProductScratch& scratch, double* least, std::size_t stride) {
+  if (count <= 0) return;
+  const std::size_t v = static_cast<std::size_t>(terms[0]->varying);
+  const std::size_t rows = (end - first) * v;
+  const int32_t rhs = terms[0]->rhs;
+  if (rows == 0) return;
+  ProductSums(a, rows, w, count * rhs, terms[0]->n, scratch);
+  for (int32_t b = 0; b < count; ++b) {
+    const double* C = scratch.sums.data() + static_cast<std::size_t>(b) * static_cast<std::size_t>(rhs) * rows;
+    double* out = least + static_cast<std::size_t>(b) * stride;
+    for (std::size_t p = first; p < end; ++p) out[p] = LeastOfPair(*terms[b], p, C + (p - first) * v, rows);
   }
 }
 

@@ -82,6 +82,12 @@ struct ProductScratch {
 void BatchLeast(const TraitBoundTerms& terms, const float* a, std::size_t first, std::size_t end, const float* w,
                 int32_t count, ProductScratch& scratch, double* least, std::size_t stride);
 
+// The same for `count` traits of the same individuals, each with its own terms (its
+// right-hand side made by RightHandSide with them): one product for all, each trait's least
+// from its terms.
+void TraitsLeast(const TraitBoundTerms* const* terms, int32_t count, const float* a, std::size_t first,
+                 std::size_t end, const float* w, ProductScratch& scratch, double* least, std::size_t stride);
+
 // One permutation's least at position p from the products of the position's varying columns
 // with the permutation's right-hand-side columns: products[m + r * rows] for varying column m
 // and right-hand-side column r (0: the trait, 1: the covariate).

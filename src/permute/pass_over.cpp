@@ -87,7 +87,7 @@ double LargestCovariate(const RunInputs& in, int32_t k) {
 // its variance is above 0, and its value, whatever the probabilities and the order of the
 // trait values, lies far above the infeasible value (so no search starts infeasible and
 // the parameter count never drops to 0).
-bool StartFeasibleEverywhere(const RunInputs& in, int32_t trait) {
+bool StartFeasibleEverywhere(const RunInputs& in, const double* values) {
   double x[IMAX_PARAMETERS + 1];
   for (int32_t h = 0; h <= IMAX_PARAMETERS; ++h) x[h] = StartValue(in, h);
   for (int32_t i = 1; i <= in.NPAR; ++i) {
@@ -104,7 +104,7 @@ bool StartFeasibleEverywhere(const RunInputs& in, int32_t trait) {
   if (!(coefficients < 1e30L)) return false;
   long double ymax = 0.0L;
   const int32_t n = IndividualsInTable(in);
-  for (int32_t i = 1; i <= n; ++i) ymax = std::max(ymax, std::fabs(static_cast<long double>(in.Y[i][trait])));
+  for (int32_t i = 1; i <= n; ++i) ymax = std::max(ymax, std::fabs(static_cast<long double>(values[i])));
   // The covariates' terms at the start, whichever individual's covariates a trait value meets.
   for (int32_t k = 1; k <= in.NCOVAR; ++k) {
     ymax += std::fabs(static_cast<long double>(x[in.COVPAR[k]])) * LargestCovariate(in, k);
@@ -130,12 +130,11 @@ bool CovariateOfRun(const RunInputs& in, BoundColumns& columns) {
   return true;
 }
 
-bool PremisesHold(const RunInputs& in, LikelihoodMode mode, int32_t trait, BoundColumns& columns) {
+// The premises that do not depend on the trait.
+bool RunPremisesHold(const RunInputs& in, LikelihoodMode mode, BoundColumns& columns) {
   if (mode == LikelihoodMode::Exact || in.NFIX != 0) return false;
   if (in.NPAR < VARIANCE || in.NPAR > IMAX_PARAMETERS) return false;
-  if (trait < 1 || trait >= in.Y.cols()) return false;
-  return ColumnsOfRun(in, columns) && CovariateOfRun(in, columns) && SearchesStayInRange(in) &&
-         StartFeasibleEverywhere(in, trait);
+  return ColumnsOfRun(in, columns) && CovariateOfRun(in, columns) && SearchesStayInRange(in);
 }
 
 [[noreturn]] void PassedOverWrongly(const ScanPlace& at, double lh, double bound, double maximum) {
@@ -180,19 +179,20 @@ float FloatUp(long double x) {
 
 // The positions' groups, their probabilities filled as the fits fill them. False when a
 // position has no interval or the tables would pass the memory the plan may take.
-bool FormGroups(const RunInputs& in, PassOverPlan& plan, std::size_t& memory) {
+bool FormGroups(const RunInputs& in, const std::vector<ScanPlace>& positions, PositionTables& plan,
+                std::size_t& memory) {
   const int32_t n = IndividualsInTable(in);
   const std::size_t stride = static_cast<std::size_t>(n) + 1;
   // The individuals' groups of every position in one table (2 bytes per individual and
   // position, counted before the table is taken).
-  memory += plan.positions.size() * stride * sizeof(uint16_t);
+  memory += positions.size() * stride * sizeof(uint16_t);
   if (memory > PASS_OVER_MEMORY) return false;
-  plan.groupOf = LargeTable<uint16_t>(plan.positions.size() * stride);
+  plan.groupOf = LargeTable<uint16_t>(positions.size() * stride);
   ScanGrouping grouping;
   std::vector<uint16_t> group;
-  plan.groups.reserve(plan.positions.size());
-  for (std::size_t k = 0; k < plan.positions.size(); ++k) {
-    const ScanPlace& at = plan.positions[k];
+  plan.groups.reserve(positions.size());
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    const ScanPlace& at = positions[k];
     std::vector<double> p;
     std::vector<int32_t> size;
     if (!GroupsAtScanPosition(in, at.g, at.scanpos, grouping, group, p, size)) return false;
@@ -207,13 +207,13 @@ bool FormGroups(const RunInputs& in, PassOverPlan& plan, std::size_t& memory) {
 
 // The dense columns kept for the run when they fit DENSE_COLUMNS_MEMORY, else none; the
 // blocks of a batch's product.
-void FormDenseColumns(PassOverPlan& plan, int32_t n) {
-  const std::size_t P = plan.positions.size();
-  const std::size_t row = static_cast<std::size_t>(std::max(plan.terms.varying, 1)) * static_cast<std::size_t>(n) *
+void FormDenseColumns(PositionTables& plan, int32_t n) {
+  const std::size_t P = plan.groups.size();
+  const std::size_t row = static_cast<std::size_t>(std::max(plan.varying, 1)) * static_cast<std::size_t>(n) *
                           sizeof(float);
   if (P * row <= DENSE_COLUMNS_MEMORY) {
     plan.dense = LargeTable<float>(P * row / sizeof(float));
-    DenseColumns(plan.groups, plan.groupOf.data(), static_cast<std::size_t>(n) + 1, 0, P, n, plan.terms.varying,
+    DenseColumns(plan.groups, plan.groupOf.data(), static_cast<std::size_t>(n) + 1, 0, P, n, plan.varying,
                  plan.dense.data());
     plan.blockPositions = static_cast<int64_t>(std::min<std::size_t>(P, 512));
   } else {
@@ -231,43 +231,80 @@ double BoundOfLeast(float least, const PassOverPlan& plan) { return BoundFromBat
 
 }  // namespace
 
-const uint16_t* PassOverPlan::GroupsOf(std::size_t p) const {
+const uint16_t* PositionTables::GroupsOf(std::size_t p) const {
   return groupOf.data() + p * (static_cast<std::size_t>(n) + 1);
 }
 
 int64_t PassOverPlan::Blocks() const {
   const int64_t P = static_cast<int64_t>(positions.size());
-  return P == 0 ? 0 : (P + blockPositions - 1) / blockPositions;
+  return P == 0 ? 0 : (P + tables->blockPositions - 1) / tables->blockPositions;
 }
 
-std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode,
-                                                     std::vector<ScanPlace> positions, int32_t trait) {
-  auto plan = std::make_shared<PassOverPlan>();
-  if (!PremisesHold(in, mode, trait, plan->columns) || !LoadMatrixProducts()) return nullptr;
+std::shared_ptr<const PositionTables> MakePositionTables(const RunInputs& in, LikelihoodMode mode,
+                                                         const std::vector<ScanPlace>& positions) {
+  auto tables = std::make_shared<PositionTables>();
+  if (!RunPremisesHold(in, mode, tables->columns) || !LoadMatrixProducts()) return nullptr;
   const int32_t n = IndividualsInTable(in);
   try {
-    plan->positions = std::move(positions);
-    plan->n = n;
+    tables->n = n;
+    int degrees[4];
+    const int k = ColumnPowers(tables->columns, degrees);
+    tables->varying = k > 0 ? k - (degrees[0] == 0 ? 1 : 0) : 0;
     // A batch's bounds take 4 bytes per position and permutation; two batches may be in hand.
-    std::size_t memory = plan->positions.size() * BOUND_BATCH * sizeof(float) * 2;
-    if (n <= 0 || plan->positions.empty() || memory > PASS_OVER_MEMORY) return nullptr;
-    if (!FormGroups(in, *plan, memory)) return nullptr;
-    std::vector<double> values(static_cast<std::size_t>(n) + 1, 0.0);
-    for (int32_t i = 1; i <= n; ++i) values[static_cast<std::size_t>(i)] = in.Y[i][trait];
+    std::size_t memory = positions.size() * BOUND_BATCH * sizeof(float) * 2;
+    if (n <= 0 || positions.empty() || memory > PASS_OVER_MEMORY) return nullptr;
+    if (!FormGroups(in, positions, *tables, memory)) return nullptr;
+    FormDenseColumns(*tables, n);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return tables;
+}
+
+std::shared_ptr<const PassOverPlan> PlanOfValues(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                 std::vector<ScanPlace> positions, const double* values) {
+  if (tables == nullptr || tables->n != IndividualsInTable(in) || tables->groups.size() != positions.size() ||
+      !StartFeasibleEverywhere(in, values)) {
+    return nullptr;
+  }
+  auto plan = std::make_shared<PassOverPlan>();
+  try {
     if (in.NCOVAR == 0) {
-      plan->terms = TermsOfTrait(plan->groups, plan->columns, values.data(), n);
+      plan->terms = TermsOfTrait(tables->groups, tables->columns, values, tables->n);
     } else {
       // The covariate's values of the same individuals: a permutation moves them with the trait.
-      std::vector<double> covariate(static_cast<std::size_t>(n) + 1, 0.0);
-      for (int32_t i = 1; i <= n; ++i) covariate[static_cast<std::size_t>(i)] = in.Y[i][in.COVCOL[1]];
-      plan->terms = TermsOfTraitAndCovariate(plan->groups, plan->columns, values.data(), covariate.data(), n);
+      std::vector<double> covariate(static_cast<std::size_t>(tables->n) + 1, 0.0);
+      for (int32_t i = 1; i <= tables->n; ++i) covariate[static_cast<std::size_t>(i)] = in.Y[i][in.COVCOL[1]];
+      plan->terms = TermsOfTraitAndCovariate(tables->groups, tables->columns, values, covariate.data(), tables->n);
     }
-    FormDenseColumns(*plan, n);
+    plan->positions = std::move(positions);
+    plan->tables = std::move(tables);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
   return plan;
 }
+
+std::shared_ptr<const PassOverPlan> PlanOfTrait(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                std::vector<ScanPlace> positions, int32_t trait) {
+  if (trait < 1 || trait >= in.Y.cols()) return nullptr;
+  try {
+    const int32_t n = IndividualsInTable(in);
+    std::vector<double> values(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int32_t i = 1; i <= n; ++i) values[static_cast<std::size_t>(i)] = in.Y[i][trait];
+    return PlanOfValues(in, std::move(tables), std::move(positions), values.data());
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const PassOverPlan> MakePassOverPlan(const RunInputs& in, LikelihoodMode mode,
+                                                     std::vector<ScanPlace> positions, int32_t trait) {
+  std::shared_ptr<const PositionTables> tables = MakePositionTables(in, mode, positions);
+  return PlanOfTrait(in, std::move(tables), std::move(positions), trait);
+}
+
+float PassingThreshold(const PassOverPlan& plan, double value) { return FloatUp(PassingLeast(value, plan)); }
 
 void StartBatch(const PassOverPlan& plan, const double* const* traits, int32_t count, BatchBounds& batch) {
   const std::size_t n = static_cast<std::size_t>(plan.terms.n);
@@ -278,18 +315,19 @@ void StartBatch(const PassOverPlan& plan, const double* const* traits, int32_t c
 }
 
 void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, BlockScratch& scratch) {
+  const PositionTables& tables = *plan.tables;
   const std::size_t P = plan.positions.size();
-  const std::size_t first = static_cast<std::size_t>(block * plan.blockPositions);
-  const std::size_t end = std::min(P, first + static_cast<std::size_t>(plan.blockPositions));
+  const std::size_t first = static_cast<std::size_t>(block * tables.blockPositions);
+  const std::size_t end = std::min(P, first + static_cast<std::size_t>(tables.blockPositions));
   if (first >= end) return;
   const int32_t n = plan.terms.n;
   const std::size_t row = static_cast<std::size_t>(plan.terms.varying) * static_cast<std::size_t>(n);
   const float* a;
-  if (!plan.dense.empty()) {
-    a = plan.dense.data() + first * row;
+  if (!tables.dense.empty()) {
+    a = tables.dense.data() + first * row;
   } else {
     scratch.dense.resize((end - first) * row);
-    DenseColumns(plan.groups, plan.groupOf.data(), static_cast<std::size_t>(n) + 1, first, end, n,
+    DenseColumns(tables.groups, tables.groupOf.data(), static_cast<std::size_t>(n) + 1, first, end, n,
                  plan.terms.varying, scratch.dense.data());
     a = scratch.dense.data();
   }
@@ -301,10 +339,50 @@ void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, 
   }
 }
 
+void BoundsOfTraits(const std::vector<const PassOverPlan*>& plans, const std::vector<const double*>& traits,
+                    std::vector<float>& least, BlockScratch& scratch) {
+  const std::size_t count = plans.size();
+  least.clear();
+  if (count == 0) return;
+  const PositionTables& tables = *plans[0]->tables;
+  const TraitBoundTerms& first = plans[0]->terms;
+  const std::size_t P = plans[0]->positions.size();
+  const std::size_t n = static_cast<std::size_t>(first.n);
+  const std::size_t rhs = static_cast<std::size_t>(first.rhs);
+  std::vector<float> w(n * rhs * count);
+  std::vector<const TraitBoundTerms*> terms(count);
+  for (std::size_t b = 0; b < count; ++b) {
+    terms[b] = &plans[b]->terms;
+    const double* column[1] = {traits[b]};
+    RightHandSide(*terms[b], column, 1, w.data() + b * rhs * n);
+  }
+  least.resize(P * count);
+  scratch.least.resize(P * count);
+  const std::size_t row = static_cast<std::size_t>(first.varying) * n;
+  for (int64_t block = 0; block < plans[0]->Blocks(); ++block) {
+    const std::size_t from = static_cast<std::size_t>(block * tables.blockPositions);
+    const std::size_t end = std::min(P, from + static_cast<std::size_t>(tables.blockPositions));
+    const float* a;
+    if (!tables.dense.empty()) {
+      a = tables.dense.data() + from * row;
+    } else {
+      scratch.dense.resize((end - from) * row);
+      DenseColumns(tables.groups, tables.groupOf.data(), n + 1, from, end, first.n, first.varying,
+                   scratch.dense.data());
+      a = scratch.dense.data();
+    }
+    TraitsLeast(terms.data(), static_cast<int32_t>(count), a, from, end, w.data(), scratch.product,
+                scratch.least.data(), P);
+    for (std::size_t b = 0; b < count; ++b) {
+      for (std::size_t p = from; p < end; ++p) least[b * P + p] = FloatDown(scratch.least[b * P + p]);
+    }
+  }
+}
+
 FitOutcome FitAtPlannedPosition(const RunInputs& in, const PassOverPlan& plan, std::size_t k, const double* trait,
                                 const CarriedFit& from, FitState& fit) {
   const ScanPlace& at = plan.positions[k];
-  return FitAtPosition(in, trait, at, plan.GroupsOf(k), plan.groups[k].p, from, fit);
+  return FitAtPosition(in, trait, at, plan.GroupsOf(k), plan.tables->groups[k].p, from, fit);
 }
 
 std::optional<RestOfScan> FitRestOfScan(const RunInputs& in, const PassOverPlan& plan, const double* trait,

@@ -28,22 +28,48 @@ inline constexpr std::size_t PASS_OVER_MEMORY = std::size_t{256} << 20;
 // it they are made again for each batch, a block of positions at a time, in at most this much.
 inline constexpr std::size_t DENSE_COLUMNS_MEMORY = std::size_t{64} << 20;
 
-// The scan's positions in order, and what their bounds need that depends only on the
-// genotypes, the map and the values (not the order) of the run's trait: made once per run.
-struct PassOverPlan {
+// What the bounds at the scan's positions need that depends only on the genotypes, the map
+// and the parameter file, not on the trait: the same for every trait analysed on the same
+// individuals, made once for them.
+struct PositionTables {
   BoundColumns columns;
-  int32_t n = 0;  // individuals
-  std::vector<ScanPlace> positions;
+  int32_t n = 0;                       // individuals
+  int32_t varying = 0;                 // varying columns of every position (the run's powers)
   std::vector<PositionGroups> groups;  // per position
   LargeTable<uint16_t> groupOf;        // per position, the individuals' groups: 0..n at p * (n + 1)
-  TraitBoundTerms terms;               // of the run's trait
   LargeTable<float> dense;             // every position's dense columns, or empty (made per block)
   int64_t blockPositions = 1;          // positions per block of a batch's product
 
-  int64_t Blocks() const;
   // Position p's individuals' groups, group(1..n).
   const uint16_t* GroupsOf(std::size_t p) const;
 };
+
+// The scan's positions in order, the tables of their individuals (shared by the traits of
+// the same individuals), and the terms of the run's trait (what depends on its values, not
+// their order).
+struct PassOverPlan {
+  std::vector<ScanPlace> positions;
+  std::shared_ptr<const PositionTables> tables;
+  TraitBoundTerms terms;  // of the run's trait
+
+  int64_t Blocks() const;
+  const uint16_t* GroupsOf(std::size_t p) const { return tables->GroupsOf(p); }
+};
+
+// The tables of the individuals of `in` at `positions`, or null when the premises that do not
+// depend on the trait fail (the list below but for the start's value, which does).
+std::shared_ptr<const PositionTables> MakePositionTables(const RunInputs& in, LikelihoodMode mode,
+                                                         const std::vector<ScanPlace>& positions);
+
+// The plan of trait column `trait` of `in` over tables made for the same individuals and
+// positions, or null when the trait's premises fail.
+std::shared_ptr<const PassOverPlan> PlanOfTrait(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                std::vector<ScanPlace> positions, int32_t trait);
+
+// The same from the trait's values, values(1..n) (the values of column `trait` of the inputs
+// once its run has transformed it), for a trait whose inputs are not at hand.
+std::shared_ptr<const PassOverPlan> PlanOfValues(const RunInputs& in, std::shared_ptr<const PositionTables> tables,
+                                                 std::vector<ScanPlace> positions, const double* values);
 
 // The plan for trait column `trait`, or null when the run's premises do not prove that
 // passing over is safe: the exact mode, fixed genes, a parameter count outside 9..30, a
@@ -62,6 +88,11 @@ struct BatchBounds {
   std::vector<float> least;  // count x positions
 };
 
+// The threshold on a least of the plan that passes a position over below `value`: a position
+// whose least lies above it has a bound on its exact log10 likelihood below `value`. Held as
+// the 4-byte real at or above the threshold, so that a least above it lies above the threshold.
+float PassingThreshold(const PassOverPlan& plan, double value);
+
 // The right-hand side of permutations traits[0..count) (their TRAIT tables, 1..n): made
 // before the blocks' products, which share it.
 void StartBatch(const PassOverPlan& plan, const double* const* traits, int32_t count, BatchBounds& batch);
@@ -76,6 +107,13 @@ struct BlockScratch {
 // The bounds of block `block` of the plan's positions for every permutation of the batch.
 // Blocks are disjoint: several threads may make different blocks of one batch at once.
 void BoundsOfBlock(const PassOverPlan& plan, int64_t block, BatchBounds& batch, BlockScratch& scratch);
+
+// The least-squares bounds of several traits of the same individuals at every position, each
+// trait with its plan over the same tables and its values traits[b](1..n) (the traits are
+// right-hand-side columns of one product per block of positions): least[b * positions + p],
+// 4-byte reals rounded down, as a batch's.
+void BoundsOfTraits(const std::vector<const PassOverPlan*>& plans, const std::vector<const double*>& traits,
+                    std::vector<float>& least, BlockScratch& scratch);
 
 // The fit at the plan's position k from the plan's groups of its individuals: the same
 // outcome as FitAtPosition there, without filling the probabilities and grouping again.

@@ -3,8 +3,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 #include "input/numeric_field.h"
 #include "permute/shuffle.h"
+#include "run/trait_list.h"
 
 #ifndef LODSCAN_VERSION
 #define LODSCAN_VERSION "unknown"
@@ -30,7 +33,12 @@ constexpr char DESCRIPTION[] =
     "each group's peak with the genotype effect, its standard error and the share of\n"
     "variance explained. The folder manifest analysis.tsv (from lodscan-import), when\n"
     "there is one, gives the population (cross bc, dh, riself, risib) and the trait's\n"
-    "scale for the effects.\n";
+    "scale for the effects.\n"
+    "\n"
+    "With --traits LIST it analyses every listed trait of the data file in one run, each\n"
+    "as its own run of that trait would, and writes NAME.peaks.tsv (each trait's peaks\n"
+    "at or above --min-lod with their 1.5-LOD intervals), NAME.maxima.tsv (each trait's\n"
+    "permutation maxima) and, with --profiles, each trait's NAME.trait-T.res.\n";
 
 constexpr char FOOTER[] =
     "Environment:\n"
@@ -54,6 +62,9 @@ struct Values {
   std::string permutations;
   std::vector<std::string> fix;
   std::string grid;
+  std::string traits;
+  std::string minLod;
+  bool profiles = false;
   bool quiet = false;
   std::string part;
   bool merge = false;
@@ -77,6 +88,14 @@ void Declare(CLI::App& app, Values& v) {
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("--grid", v.grid, "every marker's position scanned beside the steps")
       ->type_name("markers");
+  app.add_option("--traits", v.traits,
+                 "the traits analysed in one run: all, 1-1000,\n"
+                 "3,7,9 or 1-5,9 (data file columns); writes\n"
+                 "NAME.peaks.tsv (and NAME.maxima.tsv)")
+      ->type_name("LIST");
+  app.add_option("--min-lod", v.minLod, "with --traits: the least peak LOD in NAME.peaks.tsv\n(default 3)")
+      ->type_name("L");
+  app.add_flag("--profiles", v.profiles, "with --traits: each trait's result file NAME.trait-T.res");
   app.add_flag("--quiet", v.quiet, "no position or permutation lines on the console");
   app.add_option("--part", v.part,
                  "makes slice K of N of the permutations into\n"
@@ -186,6 +205,15 @@ int32_t SeedValue(const std::string& text) {
   return static_cast<int32_t>(value);
 }
 
+double MinLodValue(const std::string& text) {
+  double value = 0.0;
+  if (text.empty() || ParseRealField(text.data(), text.size(), false, 0, 0, value) != FieldStatus::Ok ||
+      !std::isfinite(value)) {
+    throw CommandLineError("--min-lod " + text + ": the least LOD must be a number");
+  }
+  return value;
+}
+
 ScanGrid GridValue(const std::string& text) {
   if (text == "markers") return ScanGrid::Markers;
   if (text == "default") return ScanGrid::Default;
@@ -208,6 +236,11 @@ void CheckCombination(const RunOptions& options) {
   if (ways == 1 && (!options.step || !options.permutations)) {
     const char* way = options.part ? "--part" : options.merge ? "--merge" : "--resume";
     throw CommandLineError(std::string(way) + " needs the answers on the command line: give --step and --permutations");
+  }
+  if (ways == 1 && options.traits) {
+    const char* way = options.part ? "--part" : options.merge ? "--merge" : "--resume";
+    throw CommandLineError(std::string(way) + " splits or continues a run of one trait; a run of several traits (--traits) "
+                           "is made whole in one process");
   }
 }
 
@@ -241,6 +274,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (app.count("--seed") > 0) cl.options.seed = SeedValue(v.seed);
   cl.options.merge = v.merge;
   cl.options.resume = v.resume;
+  if (app.count("--traits") > 0) {
+    if (const std::string fault = TraitListFault(v.traits); !fault.empty()) {
+      throw CommandLineError("--traits " + v.traits + ": " + fault);
+    }
+    cl.options.traits = v.traits;
+  }
+  if (app.count("--min-lod") > 0) cl.options.minLod = MinLodValue(v.minLod);
+  cl.options.profiles = v.profiles;
+  if (!cl.options.traits && (app.count("--min-lod") > 0 || v.profiles)) {
+    throw CommandLineError(std::string(v.profiles ? "--profiles" : "--min-lod") +
+                           " belongs to a run of several traits: give --traits LIST too");
+  }
   CheckCombination(cl.options);
   cl.options.quiet = v.quiet;
   cl.options.names = v.names;

@@ -18,9 +18,9 @@ namespace {
 
 constexpr int NAME_TRIES = 100;
 
-[[noreturn]] void WriteFailed(const std::string& name, int error) {
+[[noreturn]] void WriteFailed(const std::string& name, int error, const std::string& what = "the effects table") {
   const std::string where = "WRITE(" + name + ")";
-  const std::string description = std::string("the effects table cannot be written: ") + std::strerror(error);
+  const std::string description = what + " cannot be written: " + std::strerror(error);
   RuntimeError(ERR_WRITE, where.c_str(), description.c_str());
 }
 
@@ -54,6 +54,10 @@ void RemoveEarlierEffectsTable(const std::string& name) {
 }
 
 void WriteEffectsTable(const std::string& name, const std::string& text) {
+  WriteWholeTable(name, text, "the effects table");
+}
+
+void WriteWholeTable(const std::string& name, const std::string& text, const std::string& what) {
   std::string temporary;
   std::FILE* file = CreateTemporary(name, temporary);
   errno = 0;
@@ -63,7 +67,7 @@ void WriteEffectsTable(const std::string& name, const std::string& text) {
   if (error == 0 && std::rename(temporary.c_str(), name.c_str()) != 0) error = ErrorNumber();
   if (error != 0) {
     std::remove(temporary.c_str());
-    WriteFailed(name, error);
+    WriteFailed(name, error, what);
   }
 }
 

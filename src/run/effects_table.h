@@ -25,4 +25,7 @@ void RemoveEarlierEffectsTable(const std::string& name);
 // table.
 void WriteEffectsTable(const std::string& name, const std::string& text);
 
+// Any table written so, `what` naming it in the error ("the peaks table").
+void WriteWholeTable(const std::string& name, const std::string& text, const std::string& what);
+
 }  // namespace lodscan

@@ -55,7 +55,10 @@ bool PositiveNumber(const std::string& text, double& value) {
   return end == text.c_str() + text.size() && std::isfinite(value) && value > 0.0;
 }
 
+}  // namespace
+
 void ReadTraitScale(Output& out, const std::string& manifest, const FieldTable& table, RunInputs& in) {
+  in.traitScale = TraitScale{};
   const int64_t c = in.ITRAIT;
   if (const FieldRow* unit = table.Find("trait_unit", c); unit != nullptr && unit->value != MISSING) {
     in.traitScale.unit = unit->value;
@@ -72,6 +75,8 @@ void ReadTraitScale(Output& out, const std::string& manifest, const FieldTable& 
   in.traitScale.factor = factor;
   in.traitScale.scale = transform != nullptr && transform->value == "log" ? EffectScale::Log10 : EffectScale::Measured;
 }
+
+namespace {
 
 // A whole number, the whole text read.
 bool WholeNumber(const std::string& text, int64_t& value) {
@@ -127,9 +132,9 @@ void ReadCovariates(Output& out, const std::string& manifest, const FieldTable& 
 
 }  // namespace
 
-void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest) {
+std::optional<FieldTable> ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest) {
   std::error_code error;
-  if (!std::filesystem::exists(manifest, error)) return;
+  if (!std::filesystem::exists(manifest, error)) return std::nullopt;
   const std::string unused = manifest + " is not used for the cross and the trait's scale: ";
   const std::string fallback =
       "; the cross is analysed as a backcross, without covariates, and effects are on the analysed scale";
@@ -138,16 +143,17 @@ void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string&
   text << file.rdbuf();
   if (!file) {
     Warn(session.out, unused + "it cannot be read" + fallback);
-    return;
+    return std::nullopt;
   }
   const std::variant<FieldTable, FieldTableFault> table = ParseFieldTable(text.str());
   if (const auto* fault = std::get_if<FieldTableFault>(&table)) {
     Warn(session.out, unused + "line " + std::to_string(fault->line) + ": " + fault->what + fallback);
-    return;
+    return std::nullopt;
   }
   ReadCross(session.out, manifest, std::get<FieldTable>(table), in);
   ReadTraitScale(session.out, manifest, std::get<FieldTable>(table), in);
   ReadCovariates(session.out, manifest, std::get<FieldTable>(table), in);
+  return std::get<FieldTable>(table);
 }
 
 }  // namespace lodscan

@@ -1,8 +1,10 @@
 // What lodscan takes from the folder manifest analysis.tsv: the population, and the analysed trait's scale.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "core/field_table.h"
 #include "core/run_inputs.h"
 #include "input/input_session.h"
 
@@ -18,7 +20,11 @@ namespace lodscan {
 // a parameter of the file beyond the ninth (or is another covariate's), stops the run. A manifest that is not a
 // field table is not used, with a warning on standard error. A cross other than bc, dh,
 // riself and risib, or a trait_scale that is not a number above 0, stops the run with a
-// message naming the file, the line and the value.
-void ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest);
+// message naming the file, the line and the value. Returns the manifest's rows when it was used.
+std::optional<FieldTable> ReadFolderManifest(InputSession& session, RunInputs& in, const std::string& manifest);
+
+// Sets in.traitScale from the manifest's rows of trait column ITRAIT (as above; the
+// analysed scale when it has none): a run of several traits reads each trait's so.
+void ReadTraitScale(Output& out, const std::string& manifest, const FieldTable& table, RunInputs& in);
 
 }  // namespace lodscan

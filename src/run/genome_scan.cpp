@@ -21,7 +21,7 @@ void ReportPosition(Output& out, const RunInputs& in, const ScanPosition& at, co
 }  // namespace
 
 double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, const TraitColumn& y, double LH0,
-                  CarriedFit& carried, FitSource& fits, ScanPeaks* peaks) {
+                  CarriedFit& carried, FitSource& fits, ScanPeaks* peaks, std::vector<double>* values) {
   double LHMAX = LH0;
   for (const ScanGroup& group : plan.groups) {
     WriteScanHeader(out, group.g, group.start, group.finish);
@@ -33,6 +33,7 @@ double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, const 
       if (fit.LH > LHMAX) LHMAX = fit.LH;
       ReportPosition(out, in, at, fit, LH0);
       if (peaks != nullptr) peaks->Add(at.g, at.scanpos, fit.LH - LH0);
+      if (values != nullptr) values->push_back(fit.LH);
     }
   }
   return LHMAX;

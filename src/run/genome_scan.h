@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/run_inputs.h"
 #include "report/console.h"
@@ -20,9 +21,10 @@ void ReportFitStop(Output& out, FitStop stop);
 // returns the largest log10 likelihood of the scan, LH0 when no position exceeds it.
 // `carried` goes in as what the fit before the scan handed on and comes out as what the
 // scan's last fit hands on. `peaks`, when given, takes every position's LOD and so finds
-// each group's peak. (The permutation test's silent scans are its own:
-// permute/permutation_test.h.)
+// each group's peak; `values`, when given, takes every position's log10 likelihood in scan
+// order. (The permutation test's silent scans are its own: permute/permutation_test.h.)
 double GenomeScan(Output& out, const RunInputs& in, const ScanPlan& plan, const TraitColumn& y, double LH0,
-                  CarriedFit& carried, FitSource& fits, ScanPeaks* peaks = nullptr);
+                  CarriedFit& carried, FitSource& fits, ScanPeaks* peaks = nullptr,
+                  std::vector<double>* values = nullptr);
 
 }  // namespace lodscan

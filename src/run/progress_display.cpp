@@ -2,6 +2,7 @@
 #include "run/progress_display.h"
 
 #include <cmath>
+#include <utility>
 
 namespace lodscan {
 
@@ -36,14 +37,40 @@ std::string ProgressText(int64_t done, int64_t total, double seconds) {
   return line;
 }
 
-ProgressDisplay::ProgressDisplay(Output& out, std::FILE* terminal, int64_t total, Clock::time_point start)
+std::string TraitsProgressText(int64_t done, int64_t total, double seconds, int64_t permutations) {
+  const int64_t per = permutations + 1;
+  const int64_t traits = total / per;
+  const int64_t traitsDone = done / per;
+  const int64_t within = done % per;  // the trait under way: its scan, then its permutations
+  const int64_t permutationsDone = traitsDone * permutations + (within > 0 ? within - 1 : 0);
+  char text[200];
+  std::snprintf(text, sizeof text, "traits: %lld of %lld done", static_cast<long long>(traitsDone),
+                static_cast<long long>(traits));
+  std::string line = text;
+  if (permutations > 0) {
+    std::snprintf(text, sizeof text, ", permutations: %lld of %lld", static_cast<long long>(permutationsDone),
+                  static_cast<long long>(traits * permutations));
+    line += text;
+  }
+  if (done > 0 && seconds > 0.0) {
+    const double rate = static_cast<double>(done) / seconds;
+    std::snprintf(text, sizeof text, ", %.3g traits per second, about %s left", rate / static_cast<double>(per),
+                  Duration(static_cast<double>(total - done) / rate).c_str());
+    line += text;
+  }
+  return line;
+}
+
+ProgressDisplay::ProgressDisplay(Output& out, std::FILE* terminal, int64_t total, Clock::time_point start,
+                                 TextOf textOf)
     : out_(out),
       terminal_(terminal),
       total_(total),
       start_(start),
+      textOf_(std::move(textOf)),
       sharesConsole_(terminal != nullptr && out.ConsoleIsTerminal()),
       madeAt_(start),
-      text_(ProgressText(0, total, 0.0)) {
+      text_(textOf_(0, total, 0.0)) {
   Show();
 }
 
@@ -58,7 +85,7 @@ void ProgressDisplay::Update(int64_t done, Clock::time_point now) {
   const bool due = now - madeAt_ >= REDRAW_INTERVAL;
   if (due) {
     madeAt_ = now;
-    text_ = ProgressText(done, total_, std::chrono::duration<double>(now - start_).count());
+    text_ = textOf_(done, total_, std::chrono::duration<double>(now - start_).count());
   }
   if (due || !visible_) Show();
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "report/console.h"
@@ -14,6 +15,11 @@ namespace lodscan {
 // (rate and time left once one permutation is done and time has passed).
 std::string ProgressText(int64_t done, int64_t total, double seconds);
 
+// The text of the display of a run of several traits, each its real data's scan and then
+// `permutations` permutations: `done` of `total` such steps (a trait's scan or one of its
+// permutations) taken, shown as traits done, permutations done, the rate and the time left.
+std::string TraitsProgressText(int64_t done, int64_t total, double seconds, int64_t permutations);
+
 // Draws the display on `terminal` (null: nothing is ever written) and clears it when it goes.
 // When the console is a terminal too, the display takes the line below the console's last
 // line: the console's pending line break is written first, and the display is cleared
@@ -22,7 +28,11 @@ class ProgressDisplay {
  public:
   using Clock = std::chrono::steady_clock;
 
-  ProgressDisplay(Output& out, std::FILE* terminal, int64_t total, Clock::time_point start = Clock::now());
+  // The text of `done` of `total` after `seconds`.
+  using TextOf = std::function<std::string(int64_t done, int64_t total, double seconds)>;
+
+  ProgressDisplay(Output& out, std::FILE* terminal, int64_t total, Clock::time_point start = Clock::now(),
+                  TextOf textOf = ProgressText);
   ~ProgressDisplay();
   ProgressDisplay(const ProgressDisplay&) = delete;
   ProgressDisplay& operator=(const ProgressDisplay&) = delete;
@@ -43,6 +53,7 @@ class ProgressDisplay {
   std::FILE* terminal_;
   const int64_t total_;
   const Clock::time_point start_;
+  const TextOf textOf_;
   const bool sharesConsole_;
   Clock::time_point madeAt_;
   std::string text_;

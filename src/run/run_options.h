@@ -34,6 +34,9 @@ struct RunOptions {
   bool merge = false;                   // --merge: the parts put together into the run's files
   bool resume = false;                  // --resume: a stopped run continued
   int32_t seed = 0;                     // --seed: the stream's start (0: the program's fixed stream)
+  std::optional<std::string> traits;    // --traits LIST: the traits analysed in one run (trait_list.h)
+  double minLod = 3.0;                  // --min-lod L: the least peak LOD of a row of NAME.peaks.tsv
+  bool profiles = false;                // --profiles: each trait's result file NAME.trait-T.res
   std::vector<std::string> names;       // the file names, for blank names of the control file
 };
 

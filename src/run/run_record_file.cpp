@@ -42,7 +42,7 @@ void AddInput(FieldTable& rows, const InputFileList& inputs, const char* role, c
 }  // namespace
 
 FieldTable RunRecordRows(const InputSession& session, const RunOptions& options, const RunInputs& in,
-                     const char* result) {
+                         const char* result, const ListedTraits* listed) {
   FieldTable rows;
   rows.Add("format", RECORD_FORMAT);
   rows.Add("program", Program());
@@ -51,7 +51,14 @@ FieldTable RunRecordRows(const InputSession& session, const RunOptions& options,
   AddInput(rows, session.inputs, "DATA FILE", "data_file", "data_sha256");
   AddInput(rows, session.inputs, "PARAMETER FILE", "parameter_file", "parameter_sha256");
   rows.Add("result_file", result);
-  rows.Add("trait", std::to_string(in.ITRAIT));
+  if (listed == nullptr) {
+    rows.Add("trait", std::to_string(in.ITRAIT));
+  } else {
+    rows.Add("traits", options.traits.value_or(""));
+    for (std::size_t k = 0; k < listed->columns.size(); ++k) rows.Add("trait", listed->columns[k], listed->names[k]);
+    rows.Add("min_lod", RoundTripText(options.minLod));
+    rows.Add("profiles", options.profiles ? "TRUE" : "FALSE");
+  }
   // A folder whose manifest names its population; without one the cross is a backcross.
   if (in.crossNamed) rows.Add("cross", CrossCode(in.cross));
   for (int32_t k = 1; k <= in.NCOVAR; ++k) rows.Add("covariate", in.COVCOL[k], in.covariateNames[k]);
@@ -81,12 +88,13 @@ namespace {
 }
 
 // The record's first rows written, when they can all be written, into a new record.
-void WriteRecord(InputSession& session, const RunOptions& options, const RunInputs& in, const char* result) {
+void WriteRecord(InputSession& session, const RunOptions& options, const RunInputs& in, const char* result,
+                 const ListedTraits* listed = nullptr) {
   const std::string name = RunRecordName(result);
   RefuseInputAsResult(session.inputs, session.out, name.c_str(), "RUN RECORD");
   FieldTable rows;
   try {
-    rows = RunRecordRows(session, options, in, result);
+    rows = RunRecordRows(session, options, in, result, listed);
   } catch (const std::invalid_argument& fault) {
     RecordFailure(name, std::string("the run record cannot hold this row: ") + fault.what());
   }
@@ -107,6 +115,15 @@ std::string RunRecordName(const std::string& result) {
   std::filesystem::path name(result);
   name.replace_extension(".run.tsv");
   return name.string();
+}
+
+std::string OpenRecordOfTraits(InputSession& session, const RunOptions& options, const RunInputs& in,
+                               const ListedTraits& listed) {
+  char result[TEXT_LEN + 1];
+  ResolveResultFile(session, in.RESFILE, TEXT_LEN, result);
+  if (IsOtherThanRegularFile(result)) return {};
+  WriteRecord(session, options, in, result, &listed);
+  return result;
 }
 
 std::string ResultFileName(InputSession& session, const RunInputs& in) {

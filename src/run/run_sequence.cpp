@@ -35,6 +35,9 @@
 #include "run/fixed_genes_fit.h"
 #include "run/folder_manifest.h"
 #include "run/genome_scan.h"
+#include "run/many_traits.h"
+#include "run/trait_analysis.h"
+#include "run/trait_list.h"
 #include "run/group_names.h"
 #include "run/missing_trait.h"
 #include "run/part_file.h"
@@ -122,16 +125,6 @@ double FitWithoutQtl(RunFits& run, const TraitColumn& y, int64_t nfree) {
   ReportFitStop(run.session.out, fit.stop);
   run.carried = fit.carried;
   return fit.LH;
-}
-
-LikelihoodMode ModeOfRun();
-
-// The scan's positions as the fits place their gene.
-std::vector<ScanPlace> PlacesOf(const ScanPlan& plan) {
-  std::vector<ScanPlace> places;
-  places.reserve(plan.positions.size());
-  for (const ScanPosition& at : plan.positions) places.push_back({at.g, at.scanpos});
-  return places;
 }
 
 // LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
@@ -309,17 +302,6 @@ void RunPermutationTest(RunFits& run) {
   WriteTotals(test.Totals(), planSeconds);
 }
 
-// How the searches compare likelihoods: from fast values with bounds, exact where these
-// cannot decide; LODSCAN_EXACT=1 makes every value exactly (the plain reference path), and
-// LODSCAN_CHECK_FAST=1 makes both and stops at once if a bound is broken.
-LikelihoodMode ModeOfRun() {
-  const char* exact = std::getenv("LODSCAN_EXACT");
-  if (exact != nullptr && std::string(exact) == "1") return LikelihoodMode::Exact;
-  const char* check = std::getenv("LODSCAN_CHECK_FAST");
-  if (check != nullptr && std::string(check) == "1") return LikelihoodMode::Checked;
-  return LikelihoodMode::Fast;
-}
-
 // The genotype effect at every group's peak of the real data's scan, beside the result file.
 void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn& y, const ScanPeaks& peaks) {
   const std::string& name = session.out.effectsTable;
@@ -345,8 +327,72 @@ int ThreadsOfRun() {
   return threads;
 }
 
+// The rest of the input stage of a run of listed traits once the files are read: the
+// individuals without a value of the analysed trait left out, the trait transformed, the
+// step asked, the result file and its run record opened. Returns the result file's name,
+// empty when it is not a regular file (then no table is written).
+std::string FinishInputStage(InputSession& session, const RunOptions& options, RunInputs& in) {
+  RefuseMissingCovariates(session, in);
+  const int32_t dropped = DropMissingTrait(session, in);
+  TransformTrait(session.out, in);
+  in.grid = options.grid;
+  AskScanStep(session, options.step, in);
+  if (options.permutations) CheckSeedDraws(options, in, *options.permutations);
+  const std::string result = ResultFileName(session, in);
+  OpenResultAndRecord(session, options, in, result);
+  if (dropped > 0) session.out.record.Add("individuals", std::to_string(in.NIND));
+  return session.out.effectsTable.empty() ? std::string() : result;
+}
+
+// A run of the one trait of --traits: its own run, and its tables.
+void RunOneTrait(InputSession& session, const RunOptions& options, RunInputs& in, int threads,
+                 const std::optional<FieldTable>& manifest) {
+  const std::string result = FinishInputStage(session, options, in);
+  Output& out = session.out;
+  // The fixed genes' own fit, for the run record alone: it writes no line.
+  if (in.NFIX > 0) {
+    if (const std::optional<double> LH = FixedGenesAloneLH(in, ModeOfRun())) {
+      out.record.Add("fixed_genes_lh", RoundTripText(*LH));
+    }
+  }
+  // From here on the inputs are read-only.
+  const RunInputs& inputs = in;
+  const auto plan = std::make_shared<const ScanPlan>(MakeScanPlan(inputs));
+  LoadMatrixProducts();
+  const std::unique_ptr<WorkerPool> pool = threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
+  TraitFindings findings;
+  AnalyseTrait(session, options, inputs, plan, pool.get(), &findings);
+  out.CloseResult();
+  if (!result.empty()) {
+    StudyTables tables(inputs, session.data.name, *plan, options.minLod);
+    tables.Add(inputs.ITRAIT, TraitName(manifest, inputs.ITRAIT), findings);
+    tables.Write(result);
+  }
+  out.record.Add("complete", "TRUE");
+  out.record.Close();
+}
+
+// A run of --traits LIST: several traits in one run (many_traits.h), or the one trait listed.
+void RunListedTraits(InputSession& session, const RunOptions& options, RunInputs& in, int threads) {
+  const std::optional<FieldTable> manifest = ReadInputFiles(session, in, options);
+  const std::vector<int32_t> columns = ListedTraitColumns(session, in, *options.traits, manifest);
+  if (columns.size() > 1) {
+    RunTraits(session, options, in, columns, manifest, threads);
+    return;
+  }
+  if (in.ITRAIT != columns.front()) {
+    in.ITRAIT = columns.front();
+    if (manifest) ReadTraitScale(session.out, MANIFEST_NAME, *manifest, in);
+  }
+  RunOneTrait(session, options, in, threads, manifest);
+}
+
 void Run(InputSession& session, const RunOptions& options, RunInputs& in, int threads, SharedAnswers* answers) {
   if (const char* problem = FloatingPointProblem()) MathError(problem);
+  if (options.traits) {
+    RunListedTraits(session, options, in, threads);
+    return;
+  }
   RunFiles files;
   files.writes = answers == nullptr || answers->ranks().Rank() == 0;
   ReadRunInputs(session, options, in, files, answers);
@@ -426,8 +472,10 @@ int RunWithOptions(const RunOptions& options, SharedAnswers* answers) {
 
 }  // namespace
 
-void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options) {
+std::optional<FieldTable> ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options) {
   ReadControlHead(session, in);
+  // --traits takes the place of line 14 (its smallest column for the checks of the files).
+  if (options.traits) in.ITRAIT = FirstListedTrait(*options.traits);
   // --fix takes the place of lines 15-17, which are then not read.
   if (options.fix.empty()) {
     ReadFixedGeneCount(session, in);
@@ -443,7 +491,7 @@ void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& opti
   } else {
     PlaceFixOption(session, options.fix, in);
   }
-  ReadFolderManifest(session, in, MANIFEST_NAME);
+  return ReadFolderManifest(session, in, MANIFEST_NAME);
 }
 
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in) {
@@ -505,7 +553,8 @@ int RunProgram(int argc, char** argv) {
   }
   // A part, a merge and a resume are made by one process: the other ranks have nothing to do.
   const RunOptions& o = cl.options;
-  const bool split = ranks->Size() > 1 && !o.part && !o.merge && !o.resume;
+  // A run of listed traits is made whole by the first rank.
+  const bool split = ranks->Size() > 1 && !o.part && !o.merge && !o.resume && !o.traits;
   if (!split && ranks->Rank() != 0) return EXIT_FINISHED;
   SharedAnswers answers(*ranks);
   return RunWithOptions(o, split ? &answers : nullptr);

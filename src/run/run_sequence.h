@@ -1,6 +1,7 @@
 // The main line of a run: inputs, trait transformation, fits, scan and permutation test.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ namespace lodscan {
 // the data file with its groups, the parameter file, the fixed genes (from the control
 // file, or from --fix in its place: fixed_genes.h); then the folder manifest beside them
 // (folder_manifest.h).
-void ReadInputFiles(InputSession& session, RunInputs& in, const RunOptions& options = RunOptions{});
+// With --traits, the list's first column stands for line 14's trait. Returns the manifest's
+// rows when it was used.
+std::optional<FieldTable> ReadInputFiles(InputSession& session, RunInputs& in,
+                                         const RunOptions& options = RunOptions{});
 
 // The input stage of a run: the input files read and checked, the individuals without a
 // value of the analysed trait left out (missing_trait.h), the trait transformed, the scan

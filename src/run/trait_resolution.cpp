@@ -46,14 +46,16 @@ std::string DataFileName(const RunInputs& in) {
 }  // namespace
 
 TraitSpread SpreadOf(const std::vector<double>& measured) {
-  TraitSpread spread;
   std::vector<double> transformed;
   transformed.reserve(measured.size());
+  for (double y : measured) transformed.push_back(TransformedTrait(y));
+  return SpreadOf(measured, transformed);
+}
+
+TraitSpread SpreadOf(const std::vector<double>& measured, const std::vector<double>& transformed) {
+  TraitSpread spread;
   double largest = 0.0;
-  for (double y : measured) {
-    transformed.push_back(TransformedTrait(y));
-    largest = std::fmax(largest, std::fabs(transformed.back()));
-  }
+  for (double t : transformed) largest = std::fmax(largest, std::fabs(t));
   spread.measured = StandardDeviation(measured);
   spread.transformed = StandardDeviation(transformed);
   spread.spacing = FloatSpacing(largest);
@@ -72,7 +74,15 @@ std::string UnresolvedTraitText(const std::string& trait, const TraitSpread& spr
 }
 
 void WarnIfTraitUnresolved(Output& out, const RunInputs& in, const std::vector<double>& measured) {
-  const TraitSpread spread = SpreadOf(measured);
+  std::vector<double> transformed;
+  transformed.reserve(measured.size());
+  for (double y : measured) transformed.push_back(TransformedTrait(y));
+  WarnIfTraitUnresolved(out, in, measured, transformed);
+}
+
+void WarnIfTraitUnresolved(Output& out, const RunInputs& in, const std::vector<double>& measured,
+                           const std::vector<double>& transformed) {
+  const TraitSpread spread = SpreadOf(measured, transformed);
   if (spread.resolved) return;
   const std::string trait = "trait " + std::to_string(in.ITRAIT) + " of " + DataFileName(in);
   out.Flush();

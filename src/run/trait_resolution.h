@@ -28,6 +28,8 @@ struct TraitSpread {
 
 // The spread of the values as read and after TransformedTrait (every value at or above 0).
 TraitSpread SpreadOf(const std::vector<double>& measured);
+// The same when the transformed values are at hand, transformed[i] = TransformedTrait(measured[i]).
+TraitSpread SpreadOf(const std::vector<double>& measured, const std::vector<double>& transformed);
 
 // Why a trait that is not resolved is lost, and what to do: one sentence beginning with
 // `trait` (as "trait 1 of cross.dat"), naming both spreads, the spacing and the remedies.
@@ -36,5 +38,7 @@ std::string UnresolvedTraitText(const std::string& trait, const TraitSpread& spr
 // After the transformation of column ITRAIT (measured: its values as read, in order):
 // when the trait is not resolved, "warning: " and the text above on standard error.
 void WarnIfTraitUnresolved(Output& out, const RunInputs& in, const std::vector<double>& measured);
+void WarnIfTraitUnresolved(Output& out, const RunInputs& in, const std::vector<double>& measured,
+                           const std::vector<double>& transformed);
 
 }  // namespace lodscan

@@ -46,16 +46,32 @@ double UntransformedTrait(double t) {
 }
 
 void TransformTrait(Output& out, RunInputs& in) {
-  std::vector<double> measured;
+  std::vector<double> measured, values;
   for (int32_t i = 1; i <= IndividualsInTable(in); ++i) {
     double& y = in.Y[i][in.ITRAIT];
     if (y < 0.0) TransformError("negative number raised to a real power", in.ITRAIT, i, y);
     measured.push_back(y);
     const double transformed = TransformedTrait(y);
     if (!std::isfinite(transformed)) TransformError("overflow in the trait transformation", in.ITRAIT, i, y);
+    values.push_back(transformed);
     y = transformed;
   }
-  WarnIfTraitUnresolved(out, in, measured);
+  WarnIfTraitUnresolved(out, in, measured, values);
+}
+
+}  // namespace lodscan
+
+namespace lodscan {
+
+void TakeTransformedTrait(Output& out, RunInputs& in, const std::vector<double>& values) {
+  std::vector<double> measured, transformed;
+  for (int32_t i = 1; i <= IndividualsInTable(in); ++i) {
+    double& y = in.Y[i][in.ITRAIT];
+    measured.push_back(y);
+    transformed.push_back(values[static_cast<std::size_t>(i)]);
+    y = values[static_cast<std::size_t>(i)];
+  }
+  WarnIfTraitUnresolved(out, in, measured, transformed);
 }
 
 }  // namespace lodscan

@@ -1,6 +1,8 @@
 // The fixed transformation of the analysed trait: a Box-Cox power, then a fixed standardisation.
 #pragma once
 
+#include <vector>
+
 #include "core/run_inputs.h"
 #include "report/console.h"
 
@@ -26,5 +28,9 @@ double UntransformedTrait(double t);
 // error report. A trait the class means can no longer resolve afterwards is warned of on
 // standard error (trait_resolution.h).
 void TransformTrait(Output& out, RunInputs& in);
+
+// The same with the values transformed already: values(i) = TransformedTrait(Y(i, ITRAIT)),
+// each finite, for i = 1..NIND (values(0) unused).
+void TakeTransformedTrait(Output& out, RunInputs& in, const std::vector<double>& values);
 
 }  // namespace lodscan

@@ -71,9 +71,11 @@ TEST_F(PassOver, PremisesOfTheRun) {
     ASSERT_EQ(plan != nullptr, c.planned);
     if (!plan) continue;
     for (int d = 0; d < 4; ++d) {
-      EXPECT_EQ(plan->columns.degree[d], std::find(c.degrees.begin(), c.degrees.end(), d) != c.degrees.end()) << d;
+      EXPECT_EQ(plan->tables->columns.degree[d],
+                std::find(c.degrees.begin(), c.degrees.end(), d) != c.degrees.end())
+          << d;
     }
-    EXPECT_EQ(static_cast<double>(plan->columns.coefficientBound), c.coefficientBound);
+    EXPECT_EQ(static_cast<double>(plan->tables->columns.coefficientBound), c.coefficientBound);
     EXPECT_EQ(plan->positions.size(), 16u);  // 0..30 and 0..40 by 5
   }
   EXPECT_EQ(PlanOf(in, LikelihoodMode::Exact), nullptr);
@@ -116,7 +118,7 @@ TEST(PassOverBatch, BlocksOfAnySizeGiveTheBoundsAndTheSameMaximum) {
   const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 1.0);
   const std::shared_ptr<const PassOverPlan> plan = PlanOf(*in, LikelihoodMode::Checked);
   ASSERT_NE(plan, nullptr);
-  ASSERT_FALSE(plan->dense.empty());
+  ASSERT_FALSE(plan->tables->dense.empty());
   const std::size_t P = plan->positions.size();
 
   const int32_t n = in->NIND;
@@ -131,8 +133,10 @@ TEST(PassOverBatch, BlocksOfAnySizeGiveTheBoundsAndTheSameMaximum) {
   const std::vector<float> kept = LeastOf(*plan, pointers);
   for (const int64_t blockPositions : {1, 7, 64}) {
     PassOverPlan blocks = *plan;
-    blocks.dense.clear();
-    blocks.blockPositions = blockPositions;
+    auto tables = std::make_shared<PositionTables>(*plan->tables);
+    tables->dense.clear();
+    tables->blockPositions = blockPositions;
+    blocks.tables = tables;
     const std::vector<float> made = LeastOf(blocks, pointers);
     ASSERT_EQ(made.size(), kept.size());
     for (std::size_t j = 0; j < kept.size(); ++j) {
@@ -159,6 +163,52 @@ TEST(PassOverBatch, BlocksOfAnySizeGiveTheBoundsAndTheSameMaximum) {
     ASSERT_TRUE(passing.has_value());
     if (b == 0) {
       EXPECT_EQ(passing->maximum, every);
+    }
+  }
+}
+
+// Traits of the same individuals (here: the real trait scaled and shifted in several ways,
+// each with its own terms) as the right-hand-side columns of one product: each trait's
+// bounds are those its own plan makes alone, within the product's rounding, and every
+// fitted value of each trait lies below its bound.
+TEST(PassOverBatch, TraitsOfTheSameIndividualsFromOneProduct) {
+  const synthetic::CrossRecipe spec{.individuals = 300, .markers = 120, .groups = 2, .missing = 0.1, .seed = 26};
+  const std::unique_ptr<RunInputs> in = test::ReadGeneratedCross(spec, 2.0);
+  const std::vector<ScanPlace> places = Places(*in);
+  const std::shared_ptr<const PositionTables> tables = MakePositionTables(*in, LikelihoodMode::Checked, places);
+  ASSERT_NE(tables, nullptr);
+  const auto real = RealTrait(*in);
+  const int32_t n = in->NIND;
+  std::vector<std::vector<double>> traits;
+  for (const auto& [scale, shift] : {std::pair{1.0, 0.0}, {0.5, 2.0}, {3.0, -1.0}, {1.0, 0.25}}) {
+    std::vector<double> t(real->TRAIT);
+    for (int32_t i = 1; i <= n; ++i) t[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(i)] * scale + shift;
+    traits.push_back(t);
+  }
+  std::reverse(traits[3].begin() + 1, traits[3].end());  // another order of the values too
+  std::vector<std::shared_ptr<const PassOverPlan>> owned;
+  std::vector<const PassOverPlan*> plans;
+  std::vector<const double*> pointers;
+  for (const std::vector<double>& t : traits) {
+    owned.push_back(PlanOfValues(*in, tables, places, t.data()));
+    ASSERT_NE(owned.back(), nullptr);
+    plans.push_back(owned.back().get());
+    pointers.push_back(t.data());
+  }
+  std::vector<float> least;
+  BlockScratch scratch;
+  BoundsOfTraits(plans, pointers, least, scratch);
+  const std::size_t P = places.size();
+  ASSERT_EQ(least.size(), P * traits.size());
+  const std::unique_ptr<FitState> fit = NewFitState(*in, LikelihoodMode::Checked);
+  const CarriedFit from = StartOfRun(*in);
+  for (std::size_t b = 0; b < traits.size(); ++b) {
+    SCOPED_TRACE(b);
+    const std::vector<float> alone = LeastOf(*plans[b], {pointers[b]});
+    for (std::size_t k = 0; k < P; k += 7) {
+      ASSERT_NEAR(least[b * P + k], alone[k], 1e-4 * std::fabs(alone[k])) << k;
+      const FitOutcome o = FitAtPosition(*in, traits[b].data(), places[k].g, places[k].scanpos, from, *fit);
+      EXPECT_LE(o.LH, BoundFromBatchLeast(least[b * P + k], plans[b]->terms)) << k;
     }
   }
 }
