@@ -127,20 +127,6 @@ double FitWithoutQtl(RunFits& run, const TraitColumn& y, int64_t nfree) {
   return fit.LH;
 }
 
-// LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
-// the bounds' seconds include the plan's, made before the first permutation.
-void WriteTotals(const PermutationTotals& t, double planSeconds) {
-  const char* stats = std::getenv("LODSCAN_STATS");
-  if (stats == nullptr || std::string(stats) != "1") return;
-  const double per = t.permutations > 0 ? static_cast<double>(t.positionFits) / static_cast<double>(t.permutations) : 0.0;
-  std::fprintf(stderr,
-               "lodscan: permutations %lld, position fits besides the refits %lld (%.2f per permutation), positions "
-               "passed over %lld, seconds in bounds %.4f (plan %.4f), in fits %.4f\n",
-               static_cast<long long>(t.permutations), static_cast<long long>(t.positionFits), per,
-               static_cast<long long>(t.passedOver), t.boundSeconds + planSeconds, planSeconds, t.fitSeconds);
-  std::fflush(stderr);
-}
-
 // A seeded run's draws stay below the next seed's start, so that runs of different seeds
 // never share a permutation.
 void CheckSeedDraws(const RunOptions& options, const RunInputs& in, int64_t nperm) {
@@ -283,13 +269,15 @@ void RunPermutationTest(RunFits& run) {
     if (!out.quiet) WriteNullFitConsoleLine(out, o.LH0);
     ReportFitStop(out, o.scanStop);
     run.carried = o.carried;
-    progress.BeforeConsole();
-    WritePermutationLine(out, static_cast<int32_t>(o.perm), o.LHMAX, o.LH0);
-    if (o.perm < nperm) progress.Update(o.perm);
+    // The permutation where the count dropped is kept before its line is written, so that a
+    // run killed between the two never shows the line without the count.
     if (!countKept && !countName.empty() && o.carried.NPAR != realCount) {
       WriteCountChange(countName, {o.perm, o.carried});
       countKept = true;
     }
+    progress.BeforeConsole();
+    WritePermutationLine(out, static_cast<int32_t>(o.perm), o.LHMAX, o.LH0);
+    if (o.perm < nperm) progress.Update(o.perm);
   };
   if (run.answers != nullptr) {
     if (!TakeRanksSlices(run, test, origin, nperm, take)) return;
@@ -300,21 +288,6 @@ void RunPermutationTest(RunFits& run) {
   }
   out.Flush();
   WriteTotals(test.Totals(), planSeconds);
-}
-
-// The genotype effect at every group's peak of the real data's scan, beside the result file.
-void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn& y, const ScanPeaks& peaks) {
-  const std::string& name = session.out.effectsTable;
-  if (name.empty()) return;
-  const GroupNames names = NamesOfGroups(in, MANIFEST_NAME, session.data.name);
-  WriteEffectsTable(name, EffectsTableText(in, EffectsAtPeaks(in, y, peaks.Peaks(), names)));
-}
-
-// One thread: every fit made in turn on the main thread, no worker started.
-std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
-                                         WorkerPool* pool) {
-  const LikelihoodMode mode = ModeOfRun();
-  return pool == nullptr ? SerialFits(in, mode) : ParallelFits(in, plan, *pool, mode);
 }
 
 int ThreadsOfRun() {

@@ -44,20 +44,6 @@ double FitWithoutQtl(RunFits& run, const TraitColumn& y, int64_t nfree) {
   return fit.LH;
 }
 
-// LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
-// the bounds' seconds include the plan's, made before the first permutation.
-void WriteTotals(const PermutationTotals& t, double planSeconds) {
-  const char* stats = std::getenv("LODSCAN_STATS");
-  if (stats == nullptr || std::string(stats) != "1") return;
-  const double per = t.permutations > 0 ? static_cast<double>(t.positionFits) / static_cast<double>(t.permutations) : 0.0;
-  std::fprintf(stderr,
-               "lodscan: permutations %lld, position fits besides the refits %lld (%.2f per permutation), positions "
-               "passed over %lld, seconds in bounds %.4f (plan %.4f), in fits %.4f\n",
-               static_cast<long long>(t.permutations), static_cast<long long>(t.positionFits), per,
-               static_cast<long long>(t.passedOver), t.boundSeconds + planSeconds, planSeconds, t.fitSeconds);
-  std::fflush(stderr);
-}
-
 // Each permutation refits the no-QTL model from where the last fit left X, STEP and ITER,
 // and scans silently; its maximum LOD is the permutation's line. Quiet output leaves out
 // the console's lines of every permutation, its LH NOT LINKED line too. On a terminal,
@@ -94,21 +80,6 @@ void RunPermutationTest(RunFits& run, TraitFindings* findings, const std::functi
   WriteTotals(test.Totals(), planSeconds);
 }
 
-// The genotype effect at every group's peak of the real data's scan, beside the result file.
-void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn& y, const ScanPeaks& peaks) {
-  const std::string& name = session.out.effectsTable;
-  if (name.empty()) return;
-  const GroupNames names = NamesOfGroups(in, MANIFEST_NAME, session.data.name);
-  WriteEffectsTable(name, EffectsTableText(in, EffectsAtPeaks(in, y, peaks.Peaks(), names)));
-}
-
-// One thread: every fit made in turn on the main thread, no worker started.
-std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
-                                         WorkerPool* pool) {
-  const LikelihoodMode mode = ModeOfRun();
-  return pool == nullptr ? SerialFits(in, mode) : ParallelFits(in, plan, *pool, mode);
-}
-
 // The group ends of the scan, in the plan's order of positions.
 std::vector<int64_t> GroupEnds(const ScanPlan& plan) {
   std::vector<int64_t> ends;
@@ -119,6 +90,31 @@ std::vector<int64_t> GroupEnds(const ScanPlan& plan) {
 }
 
 }  // namespace
+
+void WriteTotals(const PermutationTotals& t, double planSeconds) {
+  const char* stats = std::getenv("LODSCAN_STATS");
+  if (stats == nullptr || std::string(stats) != "1") return;
+  const double per = t.permutations > 0 ? static_cast<double>(t.positionFits) / static_cast<double>(t.permutations) : 0.0;
+  std::fprintf(stderr,
+               "lodscan: permutations %lld, position fits besides the refits %lld (%.2f per permutation), positions "
+               "passed over %lld, seconds in bounds %.4f (plan %.4f), in fits %.4f\n",
+               static_cast<long long>(t.permutations), static_cast<long long>(t.positionFits), per,
+               static_cast<long long>(t.passedOver), t.boundSeconds + planSeconds, planSeconds, t.fitSeconds);
+  std::fflush(stderr);
+}
+
+void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn& y, const ScanPeaks& peaks) {
+  const std::string& name = session.out.effectsTable;
+  if (name.empty()) return;
+  const GroupNames names = NamesOfGroups(in, MANIFEST_NAME, session.data.name);
+  WriteEffectsTable(name, EffectsTableText(in, EffectsAtPeaks(in, y, peaks.Peaks(), names)));
+}
+
+std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
+                                         WorkerPool* pool) {
+  const LikelihoodMode mode = ModeOfRun();
+  return pool == nullptr ? SerialFits(in, mode) : ParallelFits(in, plan, *pool, mode);
+}
 
 std::vector<ScanPlace> PlacesOf(const ScanPlan& plan) {
   std::vector<ScanPlace> places;

@@ -12,6 +12,10 @@
 #include "input/input_session.h"
 #include "model/fit_state.h"
 #include "permute/pass_over.h"
+#include "permute/permutation_test.h"
+#include "permute/trait_column.h"
+#include "run/fit_source.h"
+#include "run/scan_peaks.h"
 #include "run/run_options.h"
 #include "run/scan_plan.h"
 
@@ -61,5 +65,18 @@ void AnalyseTrait(InputSession& session, const RunOptions& options, const RunInp
 // cannot decide; LODSCAN_EXACT=1 makes every value exactly (the plain reference path), and
 // LODSCAN_CHECK_FAST=1 makes both and stops at once if a bound is broken.
 LikelihoodMode ModeOfRun();
+
+// The fits of a run: made in turn on the calling thread (`pool` null) or side by side by the
+// pool's workers.
+std::unique_ptr<FitSource> MakeFitSource(const RunInputs& in, const std::shared_ptr<const ScanPlan>& plan,
+                                         WorkerPool* pool);
+
+// The genotype effect at every group's peak of the real data's scan, into the effects table
+// beside the result file (none when the output has no table's name).
+void WriteEffects(InputSession& session, const RunInputs& in, const TraitColumn& y, const ScanPeaks& peaks);
+
+// LODSCAN_STATS=1: one line of totals on standard error once the permutation test is done;
+// the bounds' seconds include the plan's, made before the first permutation.
+void WriteTotals(const PermutationTotals& t, double planSeconds);
 
 }  // namespace lodscan
