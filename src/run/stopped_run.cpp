@@ -55,6 +55,17 @@ bool IsPermutationLine(const std::string& line, int64_t k) {
   return line.find_first_not_of(" -.0123456789*", head) == std::string::npos;
 }
 
+// Every row of `rows` is the row of `expected` at its place.
+bool SamePrefix(const std::vector<FieldRow>& rows, const std::vector<FieldRow>& expected) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (r >= expected.size() || rows[r].field != expected[r].field || rows[r].index != expected[r].index ||
+        rows[r].value != expected[r].value) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string CountChangeName(const std::string& result) {
@@ -81,13 +92,23 @@ StoppedRun ReadStoppedRun(const std::string& result, const FieldTable& record) {
   const std::string recordName = RunRecordName(result);
   const std::optional<std::string> bytes = FileBytes(recordName);
   if (!bytes) Refuse(recordName + ": no run record to resume from (--resume continues a run that stopped)");
-  auto parsed = ParseFieldTable(*bytes);
+  // A run killed while its record's first rows were written leaves a record cut short: its
+  // unfinished last line goes, and a record of none or only some of this run's first rows,
+  // each as this run writes it, is a run that made nothing to keep: it is made anew.
+  std::string text = *bytes;
+  if (!text.empty() && text.back() != '\n') {
+    const std::size_t end = text.rfind('\n');
+    text.erase(end == std::string::npos ? 0 : end + 1);
+  }
+  if (text.empty()) return StoppedRun{};
+  auto parsed = ParseFieldTable(text);
   if (const auto* fault = std::get_if<FieldTableFault>(&parsed)) {
     Refuse(recordName + ", line " + std::to_string(fault->line) + ": not a run record: " + fault->what);
   }
   const FieldTable& table = std::get<FieldTable>(parsed);
   const std::vector<FieldRow>& rows = table.Rows();
   const std::vector<FieldRow>& expected = record.Rows();
+  if (rows.size() < expected.size() && SamePrefix(rows, expected)) return StoppedRun{};
   for (std::size_t r = 0; r < expected.size(); ++r) {
     const FieldRow& want = expected[r];
     if (r >= rows.size() || rows[r].field != want.field || rows[r].index != want.index || rows[r].value != want.value) {

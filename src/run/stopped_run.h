@@ -35,7 +35,9 @@ struct StoppedRun {
 // Reads the stopped run whose result file is `result`, before anything is replaced. Its run
 // record must begin with `record`, this run's first rows, row for row (the same inputs by
 // their checksums, the same step, grid, permutations, seed, fixed genes); it must not end
-// with `complete`. Throws RunEnd (exit status 1) with a message otherwise, and when there
+// with `complete`. A record cut short while its first rows were written (empty, or only some
+// of them, an unfinished last line dropped) gives a stopped run with nothing to keep: the
+// run is made anew. Throws RunEnd (exit status 1) with a message otherwise, and when there
 // is no run record.
 StoppedRun ReadStoppedRun(const std::string& result, const FieldTable& record);
 

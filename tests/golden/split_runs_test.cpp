@@ -238,5 +238,22 @@ TEST(SplitRuns, AResumeDropsADamagedLastLineAndRefusesAnotherRun) {
   EXPECT_NE(finished.err.find("the run finished"), std::string::npos) << finished.err;
 }
 
+// A run killed while its record's first rows were written (nothing, some rows, half a row)
+// made nothing to keep: a resume makes it anew, whatever an earlier result file holds.
+TEST(SplitRuns, AResumeOfARunKilledWhileItsRecordWasWrittenMakesTheRunAnew) {
+  const GoldenCase c = LoadCase(CASES / "cross-refit-infeasible-perm4");
+  const RunFilesRead expected = Unsplit(c);
+  const std::size_t secondRow = expected.record.find('\n') + 1;
+  for (const std::size_t cut : {std::size_t{0}, secondRow, secondRow + 5}) {
+    Sandbox box;
+    Fill(box, c);
+    box.Write(c.resultName, expected.result.substr(0, expected.result.size() / 2));
+    box.Write(c.recordName, expected.record.substr(0, cut));
+    const ProgramRun resumed = box.Run("", With(AnswerOptions(c), {"--resume"}));
+    ASSERT_EQ(resumed.status, 0) << "record cut at byte " << cut << ": " << resumed.err;
+    EXPECT_TRUE(Read(box, c) == expected) << "record cut at byte " << cut;
+  }
+}
+
 }  // namespace
 }  // namespace lodscan::test
