@@ -300,39 +300,66 @@ int ThreadsOfRun() {
   return threads;
 }
 
-// The rest of the input stage of a run of listed traits once the files are read: the
-// individuals without a value of the analysed trait left out, the trait transformed, the
-// step asked, the result file and its run record opened. Returns the result file's name,
-// empty when it is not a regular file (then no table is written).
-std::string FinishInputStage(InputSession& session, const RunOptions& options, RunInputs& in) {
+// The input stage once the files are read: the individuals without a value of the analysed
+// trait left out, the trait transformed, the scan step asked (by the first rank for all, in
+// a job of several ranks), the result file's name found, what a merge or a resume reads
+// before the files are replaced, and the result file and its run record opened (not by a
+// part, nor by a rank that writes nothing).
+void FinishInputStage(InputSession& session, const RunOptions& options, RunInputs& in, RunFiles& files,
+                      SharedAnswers* answers) {
   RefuseMissingCovariates(session, in);
   const int32_t dropped = DropMissingTrait(session, in);
   TransformTrait(session.out, in);
   in.grid = options.grid;
-  AskScanStep(session, options.step, in);
+  if (answers != nullptr) {
+    answers->AskStep(session, options, in);
+  } else {
+    AskScanStep(session, options.step, in);
+  }
   if (options.permutations) CheckSeedDraws(options, in, *options.permutations);
-  const std::string result = ResultFileName(session, in);
-  OpenResultAndRecord(session, options, in, result);
+  files.result = ResultFileName(session, in);
+  if (options.part || options.merge || options.resume) {
+    try {
+      files.record = RunRecordRows(session, options, in, files.result.c_str());
+    } catch (const std::invalid_argument& fault) {
+      throw RunEnd{EXIT_ENDED_EARLY, std::string("lodscan: the run record cannot hold this row: ") + fault.what() + "\n"};
+    }
+  }
+  if (options.merge) files.parts = ReadParts(files.result, files.record, *options.permutations);
+  if (options.resume) files.stopped = ReadStoppedRun(files.result, files.record);
+  if (!options.part && files.writes) OpenResultAndRecord(session, options, in, files.result);
   if (dropped > 0) session.out.record.Add("individuals", std::to_string(in.NIND));
-  return session.out.effectsTable.empty() ? std::string() : result;
+}
+
+// The fixed genes' own fit, for the run record alone: it writes no line.
+void RecordFixedGenesFit(Output& out, RunInputs& in) {
+  if (in.NFIX == 0) return;
+  if (const std::optional<double> LH = FixedGenesAloneLH(in, ModeOfRun())) {
+    out.record.Add("fixed_genes_lh", RoundTripText(*LH));
+  }
+}
+
+// One pool of threads - 1 workers for the scan and the permutation test (none for one
+// thread); every thread makes its own matrix products, with the library loaded before any
+// thread starts.
+std::unique_ptr<WorkerPool> StartPool(int threads) {
+  LoadMatrixProducts();
+  return threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
 }
 
 // A run of the one trait of --traits: its own run, and its tables.
 void RunOneTrait(InputSession& session, const RunOptions& options, RunInputs& in, int threads,
                  const std::optional<FieldTable>& manifest) {
-  const std::string result = FinishInputStage(session, options, in);
+  RunFiles files;
+  FinishInputStage(session, options, in, files, nullptr);
   Output& out = session.out;
-  // The fixed genes' own fit, for the run record alone: it writes no line.
-  if (in.NFIX > 0) {
-    if (const std::optional<double> LH = FixedGenesAloneLH(in, ModeOfRun())) {
-      out.record.Add("fixed_genes_lh", RoundTripText(*LH));
-    }
-  }
+  // A result file that is not a regular file gets no tables.
+  const std::string result = out.effectsTable.empty() ? std::string() : files.result;
+  RecordFixedGenesFit(out, in);
   // From here on the inputs are read-only.
   const RunInputs& inputs = in;
   const auto plan = std::make_shared<const ScanPlan>(MakeScanPlan(inputs));
-  LoadMatrixProducts();
-  const std::unique_ptr<WorkerPool> pool = threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
+  const std::unique_ptr<WorkerPool> pool = StartPool(threads);
   TraitFindings findings;
   AnalyseTrait(session, options, inputs, plan, pool.get(), &findings);
   out.CloseResult();
@@ -370,20 +397,12 @@ void Run(InputSession& session, const RunOptions& options, RunInputs& in, int th
   files.writes = answers == nullptr || answers->ranks().Rank() == 0;
   ReadRunInputs(session, options, in, files, answers);
   Output& out = session.out;
-  // The fixed genes' own fit, for the run record alone: it writes no line.
-  if (in.NFIX > 0) {
-    if (const std::optional<double> LH = FixedGenesAloneLH(in, ModeOfRun())) {
-      out.record.Add("fixed_genes_lh", RoundTripText(*LH));
-    }
-  }
+  RecordFixedGenesFit(out, in);
   // From here on the inputs are read-only.
   const RunInputs& inputs = in;
   // The scan's groups and positions, once the step is accepted.
   const auto plan = std::make_shared<const ScanPlan>(MakeScanPlan(inputs));
-  // One pool of threads - 1 workers for the scan and the permutation test; every thread
-  // makes its own matrix products, with the library loaded before any thread starts.
-  LoadMatrixProducts();
-  const std::unique_ptr<WorkerPool> pool = threads > 1 ? std::make_unique<WorkerPool>(threads - 1) : nullptr;
+  const std::unique_ptr<WorkerPool> pool = StartPool(threads);
   const std::unique_ptr<FitSource> fits = MakeFitSource(inputs, plan, pool.get());
   RunFits run{session, options, inputs, *plan, *fits, pool.get(), StartOfRun(inputs), files, answers};
   const std::shared_ptr<const TraitColumn> y = RealTrait(inputs);
@@ -475,28 +494,7 @@ void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& 
 void ReadRunInputs(InputSession& session, const RunOptions& options, RunInputs& in, RunFiles& files,
                    SharedAnswers* answers) {
   ReadInputFiles(session, in, options);
-  RefuseMissingCovariates(session, in);
-  const int32_t dropped = DropMissingTrait(session, in);
-  TransformTrait(session.out, in);
-  in.grid = options.grid;
-  if (answers != nullptr) {
-    answers->AskStep(session, options, in);
-  } else {
-    AskScanStep(session, options.step, in);
-  }
-  if (options.permutations) CheckSeedDraws(options, in, *options.permutations);
-  files.result = ResultFileName(session, in);
-  if (options.part || options.merge || options.resume) {
-    try {
-      files.record = RunRecordRows(session, options, in, files.result.c_str());
-    } catch (const std::invalid_argument& fault) {
-      throw RunEnd{EXIT_ENDED_EARLY, std::string("lodscan: the run record cannot hold this row: ") + fault.what() + "\n"};
-    }
-  }
-  if (options.merge) files.parts = ReadParts(files.result, files.record, *options.permutations);
-  if (options.resume) files.stopped = ReadStoppedRun(files.result, files.record);
-  if (!options.part && files.writes) OpenResultAndRecord(session, options, in, files.result);
-  if (dropped > 0) session.out.record.Add("individuals", std::to_string(in.NIND));
+  FinishInputStage(session, options, in, files, answers);
 }
 
 int RunProgram(int argc, char** argv) {
